@@ -1,0 +1,28 @@
+#include "EInOutError.h"
+
+#include <cerrno>
+
+std::string inOutErrorMessage(int errorCode)
+{
+    switch (errorCode) {
+    case ENOENT:
+        return "File not found";
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return "Invalid filename";
+    case EMFILE:
+    case ENFILE:
+        return "Too many open files";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "File access denied";
+    default:
+        return "I/O error " + std::to_string(errorCode);
+    }
+}
+
+EInOutError::EInOutError(int errorCode)
+    : std::runtime_error(inOutErrorMessage(errorCode)), ErrorCode(errorCode)
+{
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// A failed file operation. The message names the cause for the user; the
+// system error number stays available to code that wants it.
+class EInOutError : public std::runtime_error
+{
+public:
+    explicit EInOutError(int errorCode);
+
+    int ErrorCode;
+};
+
+// "File not found", "File access denied", ... or "I/O error N".
+std::string inOutErrorMessage(int errorCode);
