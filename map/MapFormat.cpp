@@ -7,7 +7,10 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
-bool isAscii(unsigned char byte) { return byte < 0x80; }
+bool isAscii(unsigned char byte)
+{
+    return byte < 0x80;
+}
 
 // Length of the well-formed UTF-8 sequence at the start of text, or 1 when it
 // is not one, so that a bad byte costs exactly one '?'.

@@ -25,10 +25,16 @@ using MapGrid = std::array<std::array<TileCode, GridSize>, GridSize>;
 
 // Turns a pixel coordinate into a cell index. C++'s '/' truncates toward
 // zero, so -24..24 all give 0 and -25 gives -1, which the map file relies on.
-constexpr std::int32_t cellIndex(std::int32_t pixel) { return pixel / CellSize; }
+constexpr std::int32_t cellIndex(std::int32_t pixel)
+{
+    return pixel / CellSize;
+}
 
 // Snaps a pixel coordinate to the cell step that holds it, by the same rule.
-constexpr std::int32_t snapToCell(std::int32_t pixel) { return cellIndex(pixel) * CellSize; }
+constexpr std::int32_t snapToCell(std::int32_t pixel)
+{
+    return cellIndex(pixel) * CellSize;
+}
 
 constexpr bool isOnGrid(std::int32_t column, std::int32_t row)
 {

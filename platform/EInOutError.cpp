@@ -24,5 +24,4 @@ std::string inOutErrorMessage(int errorCode)
 
 EInOutError::EInOutError(int errorCode)
     : std::runtime_error(inOutErrorMessage(errorCode)), ErrorCode(errorCode)
-{
-}
+{}

@@ -14,7 +14,10 @@
 
 namespace {
 
-[[noreturn]] void fail(int errorCode) { throw EInOutError(errorCode); }
+[[noreturn]] void fail(int errorCode)
+{
+    throw EInOutError(errorCode);
+}
 
 std::string directoryPrefix(const std::string &path)
 {
