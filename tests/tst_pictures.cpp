@@ -1,0 +1,219 @@
+#include "Pictures.h"
+
+#include <QPixmap>
+#include <QSet>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr QRgb White = 0xffffffff;
+constexpr QRgb GridGrey = 0xffc0c0c0;
+
+QImage picture(const QString &file)
+{
+    return QImage(QStringLiteral(":/pictures/") + file);
+}
+
+QSet<QRgb> coloursOf(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    return colours;
+}
+
+} // namespace
+
+class TestPictures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadsAtCellSize_data();
+    void loadsAtCellSize();
+    void pixelColours_data();
+    void pixelColours();
+    void exactPalette_data();
+    void exactPalette();
+    void backgroundIsEmptyCellRepeated();
+    void iconIsCrispTankAtEverySize();
+};
+
+void TestPictures::loadsAtCellSize_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("isTile");
+
+    QTest::newRow("empty") << "empty.xpm" << true;
+    QTest::newRow("white block") << "white-block.xpm" << true;
+    QTest::newRow("crate") << "crate.xpm" << true;
+    QTest::newRow("brick") << "brick.xpm" << true;
+    QTest::newRow("water") << "water.xpm" << true;
+    QTest::newRow("stone block") << "stone-block.xpm" << true;
+    QTest::newRow("flag") << "flag.xpm" << false;
+    QTest::newRow("tank") << "tank.xpm" << false;
+}
+
+void TestPictures::loadsAtCellSize()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, isTile);
+
+    const QImage image = picture(file);
+    QVERIFY2(!image.isNull(), qPrintable(file));
+    QCOMPARE(image.size(), QSize(25, 25));
+    if (isTile) {
+        // Tiles cover their cell completely; a stray "None" would let the
+        // background bleed through.
+        QVERIFY(!image.hasAlphaChannel());
+    } else {
+        // Markers are keyed on their bottom-left pixel, so it must be the white
+        // that the map treats as see-through.
+        QCOMPARE(image.pixel(0, 24), White);
+    }
+}
+
+void TestPictures::pixelColours_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("expected");
+    // Largest allowed difference per channel: 0 where the colour is exact.
+    QTest::addColumn<int>("tolerance");
+
+    const QColor white(255, 255, 255);
+    const QColor gridGrey(192, 192, 192);
+    const QColor bevelLight(200, 200, 200);
+    const QColor bevelDark(128, 128, 128);
+    const QColor orange(250, 91, 14);
+    const QColor mortar(198, 198, 198);
+    const QColor blue(0, 0, 255);
+    const QColor red(255, 0, 0);
+    const QColor black(0, 0, 0);
+
+    QTest::newRow("empty top-left") << "empty.xpm" << QPoint(0, 0) << gridGrey << 0;
+    QTest::newRow("empty top row") << "empty.xpm" << QPoint(24, 0) << gridGrey << 0;
+    QTest::newRow("empty left column") << "empty.xpm" << QPoint(0, 24) << gridGrey << 0;
+    QTest::newRow("empty inner corner") << "empty.xpm" << QPoint(1, 1) << white << 0;
+
+    QTest::newRow("white block top outer") << "white-block.xpm" << QPoint(12, 0) << bevelLight << 0;
+    QTest::newRow("white block top inner") << "white-block.xpm" << QPoint(12, 1) << bevelLight << 0;
+    QTest::newRow("white block left") << "white-block.xpm" << QPoint(1, 12) << bevelLight << 0;
+    QTest::newRow("white block right") << "white-block.xpm" << QPoint(23, 12) << bevelDark << 0;
+    QTest::newRow("white block bottom") << "white-block.xpm" << QPoint(12, 24) << bevelDark << 0;
+    QTest::newRow("white block face corner") << "white-block.xpm" << QPoint(2, 2) << white << 0;
+    QTest::newRow("white block face") << "white-block.xpm" << QPoint(22, 22) << white << 0;
+
+    QTest::newRow("brick mortar course") << "brick.xpm" << QPoint(7, 0) << mortar << 0;
+    QTest::newRow("brick face") << "brick.xpm" << QPoint(7, 3) << orange << 0;
+
+    QTest::newRow("stone bevel light")
+        << "stone-block.xpm" << QPoint(12, 1) << QColor(214, 214, 214) << 6;
+    QTest::newRow("stone bevel dark")
+        << "stone-block.xpm" << QPoint(23, 12) << QColor(128, 128, 128) << 6;
+
+    // The cloth waves, so the stripes are checked both before and inside the dip.
+    QTest::newRow("flag white stripe") << "flag.xpm" << QPoint(6, 5) << white << 0;
+    QTest::newRow("flag blue stripe") << "flag.xpm" << QPoint(6, 8) << blue << 0;
+    QTest::newRow("flag red stripe") << "flag.xpm" << QPoint(6, 11) << red << 0;
+    QTest::newRow("flag blue in dip") << "flag.xpm" << QPoint(13, 9) << blue << 0;
+    QTest::newRow("flag red in dip") << "flag.xpm" << QPoint(13, 12) << red << 0;
+    QTest::newRow("flag outline") << "flag.xpm" << QPoint(6, 3) << black << 0;
+    QTest::newRow("flag pole") << "flag.xpm" << QPoint(3, 18) << black << 0;
+    QTest::newRow("flag ground") << "flag.xpm" << QPoint(12, 20) << white << 0;
+
+    QTest::newRow("tank ground") << "tank.xpm" << QPoint(24, 0) << white << 0;
+}
+
+void TestPictures::pixelColours()
+{
+    QFETCH(QString, file);
+    QFETCH(QPoint, at);
+    QFETCH(QColor, expected);
+    QFETCH(int, tolerance);
+
+    const QColor actual = picture(file).pixelColor(at);
+    const bool close = std::abs(actual.red() - expected.red()) <= tolerance &&
+                       std::abs(actual.green() - expected.green()) <= tolerance &&
+                       std::abs(actual.blue() - expected.blue()) <= tolerance &&
+                       actual.alpha() == 255;
+    QVERIFY2(close, qPrintable(QStringLiteral("%1 at (%2,%3) is %4, expected %5")
+                                   .arg(file)
+                                   .arg(at.x())
+                                   .arg(at.y())
+                                   .arg(actual.name(QColor::HexArgb), expected.name())));
+}
+
+void TestPictures::exactPalette_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<QRgb>>("colours");
+
+    QTest::newRow("empty") << "empty.xpm" << QList<QRgb>{White, GridGrey};
+    QTest::newRow("white block") << "white-block.xpm"
+                                 << QList<QRgb>{White, qRgb(200, 200, 200), qRgb(128, 128, 128)};
+    QTest::newRow("brick") << "brick.xpm" << QList<QRgb>{qRgb(250, 91, 14), qRgb(198, 198, 198)};
+}
+
+void TestPictures::exactPalette()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<QRgb>, colours);
+
+    const QSet<QRgb> expected(colours.cbegin(), colours.cend());
+    QCOMPARE(coloursOf(picture(file)), expected);
+}
+
+void TestPictures::backgroundIsEmptyCellRepeated()
+{
+    const QImage background = mapBackground();
+    QCOMPARE(background.size(), QSize(500, 500));
+    QCOMPARE(background.format(), QImage::Format_RGB32);
+
+    const QImage cell = picture(QStringLiteral("empty.xpm")).convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < 20; ++row) {
+        for (int column = 0; column < 20; ++column) {
+            if (background.copy(column * 25, row * 25, 25, 25) != cell) {
+                QFAIL(qPrintable(QStringLiteral("cell %1,%2 differs").arg(column).arg(row)));
+            }
+        }
+    }
+    // The grid lines sit on every multiple of 25 in both directions.
+    for (int line = 0; line < 500; line += 25) {
+        QCOMPARE(background.pixel(line, 13), GridGrey);
+        QCOMPARE(background.pixel(13, line), GridGrey);
+        QCOMPARE(background.pixel(line + 1, 13), White);
+    }
+}
+
+void TestPictures::iconIsCrispTankAtEverySize()
+{
+    const QIcon icon = programIcon();
+    QVERIFY(!icon.isNull());
+
+    QSet<QRgb> tankColours = coloursOf(picture(QStringLiteral("tank.xpm")));
+    tankColours.remove(White);
+    tankColours.insert(qRgba(0, 0, 0, 0));
+
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+        QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+        const QImage image =
+            icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(side, side));
+        // Nearest-neighbour scaling invents no colours; smoothing would blend
+        // neighbours into shades the tank does not have.
+        const QSet<QRgb> colours = coloursOf(image);
+        QVERIFY2(tankColours.contains(colours), qPrintable(QString::number(side)));
+        // The white ground is keyed out, as the map does for markers.
+        QCOMPARE(qAlpha(image.pixel(0, side - 1)), 0);
+    }
+}
+
+QTEST_MAIN(TestPictures)
+#include "tst_pictures.moc"
