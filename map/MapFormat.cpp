@@ -90,7 +90,8 @@ std::string encodeTankCount(std::string_view utf8)
     if (i == utf8.size())
         return out; // the usual case, a number, needs no converter at all
 
-    Cp1251Encoder encoder;
+    // Opening a converter loads a module, so each thread keeps its one.
+    thread_local Cp1251Encoder encoder;
     while (i < utf8.size()) {
         const std::string_view rest = utf8.substr(i);
         const std::size_t length = utf8SequenceLength(rest);

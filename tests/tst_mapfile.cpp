@@ -51,7 +51,10 @@ enum class Constraint { None, Unprivileged, OpenFileLimit, DeletedDirectory };
 
 // Saves Map.btl in directory from a child process under the constraint and
 // returns the error text, or an empty string when the save succeeded.
-QString saveInChild(const QString &directory, Constraint constraint)
+// UBSan checks a vptr through a pipe of its own, which the open-file limit
+// denies it, so that check is off here.
+__attribute__((no_sanitize("vptr"))) QString saveInChild(const QString &directory,
+                                                         Constraint constraint)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)

@@ -1,0 +1,117 @@
+// Feeds the map format arbitrary tank-count bytes, marker positions over the
+// whole int32 range and arbitrary grids, and checks that the file always
+// reads back as what went in.
+
+#include "MapFormat.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Input
+{
+    MarkerPosition tank;
+    MarkerPosition flag;
+    MapGrid cells{};
+    std::string tankCount;
+};
+
+Input decode(const std::uint8_t *data, std::size_t size)
+{
+    Input input;
+    std::int32_t positions[4] = {};
+    const std::size_t positionBytes = std::min(size, sizeof positions);
+    std::memcpy(positions, data, positionBytes);
+    data += positionBytes;
+    size -= positionBytes;
+    input.tank = {positions[0], positions[1]};
+    input.flag = {positions[2], positions[3]};
+    for (int i = 0; i < GridSize * GridSize && size > 0; ++i, ++data, --size)
+        input.cells[i % GridSize][i / GridSize] = *data % 6;
+    input.tankCount.assign(reinterpret_cast<const char *>(data), size);
+    return input;
+}
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+std::vector<std::string> splitLines(const std::string &bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        require(end != std::string::npos); // the last line ends in CR LF too
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::int32_t number(const std::string &line)
+{
+    require(!line.empty() && line.size() <= 11);
+    require(line == "0" || (line[0] != '0' && line.rfind("-0", 0) != 0)); // no padding
+    char *end = nullptr;
+    const long value = std::strtol(line.c_str(), &end, 10);
+    require(*end == '\0');
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const Input input = decode(data, size);
+    const std::string bytes = formatMap(input.tankCount, input.tank, input.flag, input.cells);
+    const std::vector<std::string> lines = splitLines(bytes);
+
+    std::size_t painted = 0;
+    for (const auto &column : input.cells)
+        for (TileCode code : column)
+            painted += code != Empty;
+    const bool flagOnMap = input.flag.left >= 0 && input.flag.left <= 475 && input.flag.top >= 0 &&
+                           input.flag.top <= 475;
+    require(lines.size() == 3 + 3 * painted + (flagOnMap ? 3 : 0));
+
+    for (const std::string &line : lines)
+        require(line.find_first_of("\r\n") == std::string::npos);
+    require(lines[0] == encodeTankCount(input.tankCount));
+    std::string asciiWithoutBreaks;
+    bool ascii = true;
+    for (char c : input.tankCount) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (c != '\r' && c != '\n')
+            asciiWithoutBreaks += c;
+    }
+    if (ascii)
+        require(lines[0] == asciiWithoutBreaks);
+
+    require(number(lines[1]) == input.tank.left / CellSize);
+    require(number(lines[2]) == input.tank.top / CellSize);
+
+    std::size_t line = 3;
+    for (int row = 0; row < GridSize; ++row) {
+        for (int column = 0; column < GridSize; ++column) {
+            if (input.cells[column][row] == Empty)
+                continue;
+            require(number(lines[line]) == input.cells[column][row]);
+            require(number(lines[line + 1]) == column);
+            require(number(lines[line + 2]) == row);
+            line += 3;
+        }
+    }
+    if (flagOnMap) {
+        require(number(lines[line]) == FlagCode);
+        require(number(lines[line + 1]) == input.flag.left / CellSize);
+        require(number(lines[line + 2]) == input.flag.top / CellSize);
+    }
+    return 0;
+}
