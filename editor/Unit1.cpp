@@ -1,0 +1,93 @@
+#include "Unit1.h"
+
+#include "MapFormat.h"
+#include "NamedPictures.h"
+#include "Pictures.h"
+#include "TextFile.h"
+#include "ui_Unit1.h"
+
+TForm1 *Form1 = nullptr;
+MapModel Map;
+
+TForm1::TForm1(QWidget *parent) : TForm(parent)
+{
+    // The layout names the map background, which is built rather than stored.
+    registerPicture(QStringLiteral("MapBackground"), mapBackground());
+
+    Ui::TForm1 layout;
+    layout.setupUi(this);
+    Image1 = layout.Image1;
+    RadioButton1 = layout.RadioButton1;
+    Image2 = layout.Image2;
+    RadioButton2 = layout.RadioButton2;
+    RadioButton3 = layout.RadioButton3;
+    RadioButton4 = layout.RadioButton4;
+    RadioButton5 = layout.RadioButton5;
+    Image3 = layout.Image3;
+    Image4 = layout.Image4;
+    Image5 = layout.Image5;
+    Image6 = layout.Image6;
+    RadioButton6 = layout.RadioButton6;
+    Image7 = layout.Image7;
+    SpeedButton1 = layout.SpeedButton1;
+    Edit1 = layout.Edit1;
+    Label1 = layout.Label1;
+    XPManifest1 = layout.XPManifest1;
+    Image8 = layout.Image8;
+    Image9 = layout.Image9;
+    setWindowIcon(programIcon());
+    Loaded();
+}
+
+void TForm1::FormCreate(TObject *)
+{
+    Map.reset();
+}
+
+void TForm1::RadioButton1Click(TObject *)
+{
+    Map.selectTile(WhiteBlock);
+}
+
+void TForm1::RadioButton2Click(TObject *)
+{
+    Map.selectTile(Brick);
+}
+
+void TForm1::RadioButton3Click(TObject *)
+{
+    Map.selectTile(Crate);
+}
+
+void TForm1::RadioButton4Click(TObject *)
+{
+    Map.selectTile(Water);
+}
+
+void TForm1::RadioButton5Click(TObject *)
+{
+    Map.selectTile(StoneBlock);
+}
+
+void TForm1::Image1MouseMove(TObject *, TShiftState, int, int) {}
+
+void TForm1::RadioButton6Click(TObject *)
+{
+    Map.selectTile(Empty);
+}
+
+void TForm1::Image8MouseMove(TObject *, TShiftState, int, int) {}
+
+void TForm1::Image9MouseMove(TObject *, TShiftState, int, int) {}
+
+void TForm1::Save()
+{
+    const MarkerPosition tank{Image9->Left(), Image9->Top()};
+    const MarkerPosition flag{Image8->Left(), Image8->Top()};
+    writeTextFile("Map.btl", formatMap(Edit1->text().toStdString(), tank, flag, Map.cells()));
+}
+
+void TForm1::SpeedButton1Click(TObject *)
+{
+    Save();
+}

@@ -1,0 +1,86 @@
+#include "TApplication.h"
+
+#include "TForm.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+TApplication *Application = nullptr;
+
+namespace {
+
+QString messageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown exception");
+    }
+}
+
+} // namespace
+
+QString applicationTitle(const QString &programFileName)
+{
+    const QString stem = programFileName.left(programFileName.indexOf(QLatin1Char('.')));
+    return stem.left(1) + stem.mid(1).toLower();
+}
+
+QString errorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+TApplication::QtStartupSettings::QtStartupSettings()
+{
+    // Every pointer movement has to reach the handlers: a stroke paints only
+    // the cells it was reported in, so a merged movement is a skipped cell.
+    // The xcb platform merges queued motion events only while this is set.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
+}
+
+TApplication::TApplication(int &argc, char **argv)
+    : m_qt(argc, argv),
+      m_title(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()))
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    m_forms.clear();
+    Application = nullptr;
+}
+
+bool TApplication::HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+int TApplication::Run()
+{
+    if (m_mainForm)
+        m_mainForm->show();
+    return m_qt.exec();
+}
+
+void TApplication::HandleException(std::exception_ptr error)
+{
+    ShowException(messageOf(error));
+}
+
+void TApplication::ShowException(const QString &message)
+{
+    QWidget *owner = m_mainForm ? m_mainForm : QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, m_title, errorBoxText(message), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}

@@ -1,0 +1,36 @@
+#include "TEdit.h"
+
+#include <QValidator>
+
+namespace {
+
+// QLineEdit passes every change through its validator, which may rewrite the
+// text; this one takes out CR and LF and keeps the cursor where it was.
+class LineBreakFilter : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &position) const override
+    {
+        const auto isLineBreak = [](QChar c) {
+            return c == u'\r' || c == u'\n';
+        };
+        const int before = position;
+        for (int i = input.size() - 1; i >= 0; --i) {
+            if (isLineBreak(input.at(i))) {
+                input.remove(i, 1);
+                if (i < before)
+                    --position;
+            }
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setValidator(new LineBreakFilter(this));
+}

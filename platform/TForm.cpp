@@ -1,0 +1,160 @@
+#include "TForm.h"
+
+#include "TApplication.h"
+#include "TEdit.h"
+#include "TImage.h"
+#include "TRadioButton.h"
+#include "TSpeedButton.h"
+
+#include <QFontDatabase>
+#include <QMetaMethod>
+
+#include <stdexcept>
+
+namespace {
+
+// The parameters of each kind of handler, as the form's slots declare them.
+QByteArray handlerParameters(const QByteArray &event)
+{
+    if (event == "OnMouseMove")
+        return "(TObject*,TShiftState,int,int)";
+    return "(TObject*)";
+}
+
+// Sans families with Cyrillic letters, for where the designed font is missing;
+// the label's text is Russian.
+QStringList cyrillicSansFamilies()
+{
+    const QStringList installed = QFontDatabase::families(QFontDatabase::Cyrillic);
+    QStringList found;
+    // The condensed face comes closest to the designed font's widths.
+    const QStringList preferred{"DejaVu Sans Condensed", "DejaVu Sans", "Liberation Sans",
+                                "Noto Sans", "FreeSans"};
+    for (const QString &family : preferred) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            found.append(family);
+    }
+    return found;
+}
+
+} // namespace
+
+TForm::TForm(QWidget *parent) : QWidget(parent)
+{
+    setColor(m_color);
+}
+
+void TForm::setBorderStyle(TFormBorderStyle style)
+{
+    m_borderStyle = style;
+}
+
+void TForm::setBorderIcons(TBorderIcons icons)
+{
+    m_borderIcons = icons;
+}
+
+void TForm::setColor(TColor color)
+{
+    m_color = color;
+    setBackgroundRole(color == clBtnFace ? QPalette::Button : QPalette::Base);
+    setAutoFillBackground(true);
+}
+
+void TForm::Loaded()
+{
+    bindHandlers();
+    raiseWindowedControls();
+    applyFrame();
+    applyDesignedFont();
+    CallHandler(OnCreate, this);
+}
+
+void TForm::bindHandlers()
+{
+    QList<QObject *> components = findChildren<QObject *>();
+    components.prepend(this);
+    for (QObject *component : components) {
+        for (const QByteArray &property : component->dynamicPropertyNames()) {
+            if (property.startsWith("On"))
+                bindHandler(component, property, findHandler(property, component));
+        }
+    }
+}
+
+QMetaMethod TForm::findHandler(const QByteArray &event, const QObject *component) const
+{
+    const QByteArray name = component->property(event).toByteArray();
+    const QByteArray signature =
+        QMetaObject::normalizedSignature(name + handlerParameters(event).constData());
+    const int index = metaObject()->indexOfMethod(signature);
+    if (index < 0) {
+        throw std::logic_error("The layout gives " + component->objectName().toStdString() + "." +
+                               event.toStdString() + " the handler " + signature.toStdString() +
+                               ", which the form does not have");
+    }
+    return metaObject()->method(index);
+}
+
+void TForm::bindHandler(QObject *component, const QByteArray &event, const QMetaMethod &method)
+{
+    const TNotifyEvent notify = [this, method](TObject *Sender) {
+        method.invoke(this, Qt::DirectConnection, Q_ARG(TObject *, Sender));
+    };
+    auto *image = qobject_cast<TImage *>(component);
+    auto *radioButton = qobject_cast<TRadioButton *>(component);
+    auto *speedButton = qobject_cast<TSpeedButton *>(component);
+
+    if (event == "OnMouseMove" && image) {
+        image->OnMouseMove = [this, method](TObject *Sender, TShiftState Shift, int X, int Y) {
+            method.invoke(this, Qt::DirectConnection, Q_ARG(TObject *, Sender),
+                          Q_ARG(TShiftState, Shift), Q_ARG(int, X), Q_ARG(int, Y));
+        };
+    } else if (event == "OnClick" && radioButton) {
+        radioButton->OnClick = notify;
+    } else if (event == "OnClick" && speedButton) {
+        speedButton->OnClick = notify;
+    } else if (event == "OnCreate" && component == this) {
+        OnCreate = notify;
+    } else {
+        throw std::logic_error(component->objectName().toStdString() + " has no event " +
+                               event.toStdString());
+    }
+}
+
+// Radio buttons and edit fields were child windows on the old platform, and
+// child windows always lie above what the form draws itself.
+void TForm::raiseWindowedControls()
+{
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<TRadioButton *>(child) || qobject_cast<TEdit *>(child))
+            child->raise();
+    }
+}
+
+void TForm::applyFrame()
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (m_borderIcons.testFlag(biSystemMenu))
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (m_borderIcons.testFlag(biMinimize))
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (m_borderIcons.testFlag(biMaximize) && m_borderStyle == bsSizeable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+    if (m_borderStyle == bsSingle)
+        setFixedSize(size());
+}
+
+void TForm::applyDesignedFont()
+{
+    const QFont designed = font();
+    QFont used = designed;
+    if (!QFontDatabase::hasFamily(designed.family())) {
+        used.setFamilies(cyrillicSansFamilies());
+        used.setStyleHint(QFont::SansSerif);
+    }
+    if (designed.pointSizeF() > 0)
+        used.setPixelSize(qRound(designed.pointSizeF() * m_pixelsPerInch / 72.0));
+    setFont(used);
+}

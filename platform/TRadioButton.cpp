@@ -1,0 +1,16 @@
+#include "TRadioButton.h"
+
+#include "TApplication.h"
+
+TRadioButton::TRadioButton(QWidget *parent) : QRadioButton(parent)
+{
+    setFocusPolicy(Qt::ClickFocus);
+    connect(this, &QAbstractButton::toggled, this, &TRadioButton::checkedChanged);
+}
+
+void TRadioButton::checkedChanged(bool checked)
+{
+    setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+    if (checked)
+        CallHandler(OnClick, this);
+}
