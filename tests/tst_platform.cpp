@@ -1,0 +1,446 @@
+#include "EInOutError.h"
+#include "ErrorBoxWatcher.h"
+#include "NamedPictures.h"
+#include "TApplication.h"
+#include "TBitmap.h"
+#include "TEdit.h"
+#include "TImage.h"
+#include "TSpeedButton.h"
+
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QPainter>
+#include <QtTest>
+
+#include <cerrno>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+struct MoveRecord
+{
+    QString receiver;
+    TShiftState shift;
+    QPoint position;
+};
+
+// Two overlapping images on a plain window; every movement they receive is
+// written down with its receiver.
+class RoutingFixture
+{
+public:
+    RoutingFixture()
+    {
+        host.resize(300, 200);
+        lower = addImage("lower", QRect(10, 10, 100, 100));
+        upper = addImage("upper", QRect(60, 60, 100, 100));
+        host.show();
+    }
+
+    QWidget host;
+    TImage *lower;
+    TImage *upper;
+    QList<MoveRecord> moves;
+
+private:
+    TImage *addImage(const QString &name, const QRect &geometry)
+    {
+        auto *image = new TImage(&host);
+        image->setObjectName(name);
+        image->setGeometry(geometry);
+        image->OnMouseMove = [this](TObject *Sender, TShiftState Shift, int X, int Y) {
+            moves.append({Sender->objectName(), Shift, QPoint(X, Y)});
+        };
+        return image;
+    }
+};
+
+QImage filled(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TShiftState)
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void applicationTitleFollowsProgramFileName_data();
+    void applicationTitleFollowsProgramFileName();
+    void errorBoxTextEndsWithFullStop_data();
+    void errorBoxTextEndsWithFullStop();
+    void exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn_data();
+    void exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn();
+
+    void pointerGoesToTopmostImageAndStaysWithIt_data();
+    void pointerGoesToTopmostImageAndStaysWithIt();
+
+    void canvasDrawCopiesAndReportsOnlyChangedPixels_data();
+    void canvasDrawCopiesAndReportsOnlyChangedPixels();
+    void drawingRepaintsOnlyTheChangedRect();
+    void transparentImageKeysOutBottomLeftColour_data();
+    void transparentImageKeysOutBottomLeftColour();
+
+    void editNeverHoldsLineBreaks_data();
+    void editNeverHoldsLineBreaks();
+};
+
+void TestPlatform::cleanup()
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+            QTest::mouseRelease(window, button, {}, QPoint(1, 1));
+    }
+}
+
+void TestPlatform::applicationTitleFollowsProgramFileName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("cut at the extension, rest lower-cased") << "EDITOR.EXE"
+                                                            << "Editor";
+    QTest::newRow("cut at the first of several dots") << "Map.Editor.exe"
+                                                      << "Map";
+    QTest::newRow("no dot keeps the whole name") << "MAPEDIT"
+                                                 << "Mapedit";
+    QTest::newRow("first letter kept as it is") << "tank-map-editor"
+                                                << "tank-map-editor";
+    QTest::newRow("letters beyond ASCII lower-cased too") << "ÉDITEUR.exe"
+                                                          << "Éditeur";
+    QTest::newRow("leading dot leaves nothing") << ".hidden"
+                                                << "";
+    QTest::newRow("empty name") << ""
+                                << "";
+}
+
+void TestPlatform::applicationTitleFollowsProgramFileName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    QCOMPARE(applicationTitle(fileName), title);
+}
+
+void TestPlatform::errorBoxTextEndsWithFullStop_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letter gets a full stop") << "File access denied"
+                                             << "File access denied.";
+    QTest::newRow("digit gets a full stop") << "I/O error 28"
+                                            << "I/O error 28.";
+    QTest::newRow("slash sorts after the dot") << "bad path a/"
+                                               << "bad path a/.";
+    QTest::newRow("Cyrillic letter gets a full stop") << "Ошибка"
+                                                      << "Ошибка.";
+    QTest::newRow("own full stop kept single") << "Disk full."
+                                               << "Disk full.";
+    QTest::newRow("exclamation sorts before the dot") << "Stopped!"
+                                                      << "Stopped!";
+    QTest::newRow("comma sorts before the dot") << "and so,"
+                                                << "and so,";
+    QTest::newRow("empty message stays empty") << ""
+                                               << "";
+}
+
+void TestPlatform::errorBoxTextEndsWithFullStop()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(errorBoxText(message), text);
+}
+
+void TestPlatform::exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("standard exception") << 0 << "Boom.";
+    QTest::newRow("file error") << 1 << QString::fromStdString(inOutErrorMessage(EACCES) + ".");
+    QTest::newRow("not an exception class") << 2 << "Unknown exception.";
+}
+
+void TestPlatform::exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+
+    QWidget host;
+    host.resize(200, 100);
+    auto *button = new TSpeedButton(&host);
+    button->setGeometry(20, 20, 65, 25);
+    int clicks = 0;
+    button->OnClick = [&](TObject *) {
+        ++clicks;
+        if (kind == 0)
+            throw std::runtime_error("Boom");
+        if (kind == 1)
+            throw EInOutError(EACCES);
+        throw 42;
+    };
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    ErrorBoxWatcher boxes;
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(50, 30));
+    QCOMPARE(boxes.shown.size(), 1);
+    const ErrorBoxWatcher::Box box = boxes.shown.first();
+    QCOMPARE(box.caption, Application->Title());
+    QCOMPARE(box.caption, applicationTitle(QStringLiteral("tst_platform")));
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.buttonCount, 1);
+    QVERIFY(box.modal);
+
+    // The loop carried on: the next click reaches the handler again.
+    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(50, 30));
+    QCOMPARE(clicks, 2);
+    QCOMPARE(boxes.shown.size(), 2);
+}
+
+void TestPlatform::pointerGoesToTopmostImageAndStaysWithIt_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("move");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("receiver");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<TShiftState>("shift");
+
+    const TShiftState left = TShiftStateFlag::ssLeft;
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("press where both overlap goes to the upper")
+        << QPoint(80, 80) << QPoint(90, 95) << none << "upper" << QPoint(30, 35) << left;
+    QTest::newRow("press on the lower alone goes to the lower")
+        << QPoint(20, 20) << QPoint(30, 30) << none << "lower" << QPoint(20, 20) << left;
+    QTest::newRow("grab holds across the upper image")
+        << QPoint(20, 20) << QPoint(100, 100) << none << "lower" << QPoint(90, 90) << left;
+    QTest::newRow("grab reports beyond the image's size")
+        << QPoint(20, 20) << QPoint(250, 150) << none << "lower" << QPoint(240, 140) << left;
+    QTest::newRow("grab reports negative outside the window")
+        << QPoint(20, 20) << QPoint(-30, -40) << none << "lower" << QPoint(-40, -50) << left;
+    QTest::newRow("modifiers come from the event")
+        << QPoint(20, 20) << QPoint(30, 30)
+        << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::AltModifier) << "lower" << QPoint(20, 20)
+        << (left | TShiftStateFlag::ssShift | TShiftStateFlag::ssAlt);
+    QTest::newRow("press outside every image grabs nothing")
+        << QPoint(250, 20) << QPoint(80, 80) << none << "" << QPoint() << TShiftState();
+}
+
+void TestPlatform::pointerGoesToTopmostImageAndStaysWithIt()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, move);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, receiver);
+    QFETCH(QPoint, position);
+    QFETCH(TShiftState, shift);
+
+    RoutingFixture fixture;
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.host));
+    QWindow *window = fixture.host.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, press);
+    fixture.moves.clear();
+    QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, modifiers, move);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, move);
+
+    if (receiver.isEmpty()) {
+        QVERIFY(fixture.moves.isEmpty());
+        return;
+    }
+    QCOMPARE(fixture.moves.size(), 1);
+    QCOMPARE(fixture.moves.first().receiver, receiver);
+    QCOMPARE(fixture.moves.first().position, position);
+    QCOMPARE(fixture.moves.first().shift, shift);
+}
+
+void TestPlatform::canvasDrawCopiesAndReportsOnlyChangedPixels_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QRect>("changed");
+    QTest::newRow("inside") << QPoint(2, 3) << QRect(2, 3, 4, 4);
+    QTest::newRow("clipped at bottom right") << QPoint(8, 8) << QRect(8, 8, 2, 2);
+    QTest::newRow("clipped at top left") << QPoint(-2, -1) << QRect(0, 0, 2, 3);
+    QTest::newRow("wholly right of the picture") << QPoint(10, 0) << QRect();
+    QTest::newRow("wholly above the picture") << QPoint(0, -4) << QRect();
+}
+
+void TestPlatform::canvasDrawCopiesAndReportsOnlyChangedPixels()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QRect, changed);
+
+    TBitmap target;
+    target.Assign(filled(QSize(10, 10), Qt::white));
+    TBitmap graphic;
+    graphic.Assign(filled(QSize(4, 4), Qt::red));
+    QList<QRect> reported;
+    target.Canvas()->OnChange = [&](const QRect &rect) {
+        reported.append(rect);
+    };
+
+    target.Canvas()->Draw(at.x(), at.y(), &graphic);
+
+    QCOMPARE(reported, changed.isEmpty() ? QList<QRect>() : QList<QRect>{changed});
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const QRgb expected = changed.contains(x, y) ? qRgb(255, 0, 0) : qRgb(255, 255, 255);
+            QVERIFY2(target.Image().pixel(x, y) == expected,
+                     qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+    }
+}
+
+void TestPlatform::drawingRepaintsOnlyTheChangedRect()
+{
+    registerPicture(QStringLiteral("test-white-100"), filled(QSize(100, 100), Qt::white));
+    registerPicture(QStringLiteral("test-red-25"), filled(QSize(25, 25), Qt::red));
+    QWidget host;
+    auto *image = new TImage(&host);
+    image->setAutoSize(true);
+    image->setPicture(QStringLiteral("test-white-100"));
+    TImage brush;
+    brush.setPicture(QStringLiteral("test-red-25"));
+    host.resize(120, 120);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCOMPARE(image->size(), QSize(100, 100));
+
+    struct PaintSpy : QObject
+    {
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } spy;
+    QTest::qWait(50);
+    image->installEventFilter(&spy);
+    image->Canvas()->Draw(50, 25, brush.Picture());
+    QTRY_VERIFY(!spy.painted.isEmpty());
+    QCOMPARE(spy.painted, QRegion(50, 25, 25, 25));
+    QCOMPARE(host.grab().toImage().pixelColor(60, 30), QColor(Qt::red));
+}
+
+void TestPlatform::transparentImageKeysOutBottomLeftColour_data()
+{
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<QColor>("bottomLeft");
+    QTest::addColumn<QColor>("shownForGreen");
+    QTest::addColumn<QColor>("shownForRed");
+    QTest::newRow("green key shows the ground through green")
+        << true << QColor(Qt::green) << QColor(Qt::blue) << QColor(Qt::red);
+    QTest::newRow("red key shows the ground through red")
+        << true << QColor(Qt::red) << QColor(Qt::green) << QColor(Qt::blue);
+    QTest::newRow("opaque image shows every pixel")
+        << false << QColor(Qt::green) << QColor(Qt::green) << QColor(Qt::red);
+}
+
+void TestPlatform::transparentImageKeysOutBottomLeftColour()
+{
+    QFETCH(bool, transparent);
+    QFETCH(QColor, bottomLeft);
+    QFETCH(QColor, shownForGreen);
+    QFETCH(QColor, shownForRed);
+
+    // Left half green, right half red, and the key pixel in the corner.
+    QImage picture = filled(QSize(20, 20), Qt::green);
+    QPainter(&picture).fillRect(10, 0, 10, 20, Qt::red);
+    picture.setPixelColor(0, 19, bottomLeft);
+    const QString name = QStringLiteral("test-halves-%1").arg(bottomLeft.name());
+    registerPicture(name, picture);
+
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette palette = host.palette();
+    palette.setColor(QPalette::Window, Qt::blue);
+    host.setPalette(palette);
+    host.resize(40, 40);
+    auto *image = new TImage(&host);
+    image->setGeometry(10, 10, 1, 1);
+    image->setAutoSize(true);
+    image->setTransparent(transparent);
+    image->setPicture(name);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    const QImage shown = host.grab().toImage();
+    QCOMPARE(shown.pixelColor(12, 12), shownForGreen);
+    QCOMPARE(shown.pixelColor(25, 12), shownForRed);
+}
+
+void TestPlatform::editNeverHoldsLineBreaks_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("pasted CR LF") << "paste"
+                                  << "4\r\n5"
+                                  << "2045";
+    QTest::newRow("pasted lone LF and CR") << "paste"
+                                           << "\n6\r"
+                                           << "206";
+    QTest::newRow("committed by an input method") << "input method"
+                                                  << "7\n8"
+                                                  << "2078";
+    QTest::newRow("typed Return and Enter keys") << "type"
+                                                 << "9\r1\n"
+                                                 << "2091";
+    QTest::newRow("set by the program") << "set"
+                                        << "1\r\n2"
+                                        << "12";
+}
+
+void TestPlatform::editNeverHoldsLineBreaks()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, text);
+
+    TEdit edit;
+    edit.setText(QStringLiteral("20"));
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setCursorPosition(2);
+
+    if (how == "paste") {
+        QGuiApplication::clipboard()->setText(input);
+        edit.paste();
+    } else if (how == "input method") {
+        QInputMethodEvent event;
+        event.setCommitString(input);
+        QApplication::sendEvent(&edit, &event);
+    } else if (how == "type") {
+        for (const QChar c : input) {
+            if (c == u'\r')
+                QTest::keyClick(&edit, Qt::Key_Return);
+            else if (c == u'\n')
+                QTest::keyClick(&edit, Qt::Key_Enter);
+            else
+                QTest::keyClick(&edit, c.toLatin1());
+        }
+    } else {
+        edit.setText(input);
+    }
+    QCOMPARE(edit.text(), text);
+    QCOMPARE(edit.cursorPosition(), int(text.size()));
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    TestPlatform test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_platform.moc"

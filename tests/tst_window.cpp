@@ -1,0 +1,364 @@
+#include "EInOutError.h"
+#include "ErrorBoxWatcher.h"
+#include "Pictures.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+QByteArray readMapFile()
+{
+    QFile file(QStringLiteral("Map.btl"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+QImage asStored(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QPoint centreOf(const QWidget *control)
+{
+    return control->geometry().center();
+}
+
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowSettings();
+    void controlsKeepTheirStoredSettings_data();
+    void controlsKeepTheirStoredSettings();
+    void controlsStackInStoredOrderWithWindowedControlsOnTop();
+    void startsWithResetMapAndDefaultControls();
+
+    void saveAfterStartWritesDefaultMap();
+    void saveTakesTextBeingEditedAndLeavesFocus();
+    void failedSaveShowsOneErrorBoxAndEditorGoesOn();
+
+    void radioButtonRaisesClickOnlyWhenItChecks_data();
+    void radioButtonRaisesClickOnlyWhenItChecks();
+    void tabMovesBetweenCheckedRadioButtonAndEdit_data();
+    void tabMovesBetweenCheckedRadioButtonAndEdit();
+
+    void closesAtOnceWithoutAsking();
+
+private:
+    QWindow *window() const { return form->windowHandle(); }
+    void click(const QWidget *control)
+    {
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(control));
+    }
+
+    QTemporaryDir workingDirectory;
+    std::unique_ptr<TForm1> form;
+};
+
+void TestWindow::initTestCase()
+{
+    QVERIFY(workingDirectory.isValid());
+    QVERIFY(QDir::setCurrent(workingDirectory.path()));
+}
+
+void TestWindow::init()
+{
+    QFile::remove(QStringLiteral("Map.btl"));
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestWindow::cleanup()
+{
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+        QTest::mouseRelease(window(), button, {}, QPoint(1, 1));
+    form.reset();
+}
+
+void TestWindow::windowSettings()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral("Editor"));
+    QCOMPARE(form->pos(), QPoint(192, 114));
+    QCOMPARE(form->size(), QSize(583, 504));
+    QCOMPARE(form->minimumSize(), form->size());
+    QCOMPARE(form->maximumSize(), form->size());
+
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    QVERIFY(form->autoFillBackground());
+    QCOMPARE(form->backgroundRole(), QPalette::Button);
+    QVERIFY(!form->windowIcon().isNull());
+
+    // The designed font where it exists; otherwise a sans face that can
+    // write the Russian label, at the designed 11 pixels.
+    const QFontInfo font(form->font());
+    QCOMPARE(font.pixelSize(), 11);
+    if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))) {
+        QVERIFY2(QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Cyrillic),
+                 qPrintable(font.family()));
+    }
+}
+
+void TestWindow::controlsKeepTheirStoredSettings_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("accessibleName");
+
+    const auto image = [](const char *name, QRect geometry, const char *picture,
+                          bool transparent = false, const char *accessibleName = "") {
+        QTest::newRow(name) << name << "TImage" << geometry << picture << transparent << ""
+                            << accessibleName;
+    };
+    image("Image1", QRect(0, 0, 500, 500), "MapBackground");
+    image("Image2", QRect(536, 16, 25, 25), ":/pictures/white-block.xpm");
+    image("Image3", QRect(536, 56, 25, 25), ":/pictures/brick.xpm");
+    image("Image4", QRect(536, 96, 25, 25), ":/pictures/crate.xpm");
+    image("Image5", QRect(536, 136, 25, 25), ":/pictures/water.xpm");
+    image("Image6", QRect(536, 176, 25, 25), ":/pictures/stone-block.xpm");
+    image("Image7", QRect(536, 216, 25, 25), ":/pictures/empty.xpm");
+    image("Image8", QRect(504, 256, 25, 25), ":/pictures/flag.xpm", true, "Flag");
+    image("Image9", QRect(504, 288, 25, 25), ":/pictures/tank.xpm", true, "Tank");
+
+    const char *tiles[] = {"White block", "Brick", "Crate", "Water", "Stone block", "Empty"};
+    for (int i = 0; i < 6; ++i) {
+        const QByteArray name = "RadioButton" + QByteArray::number(i + 1);
+        QTest::newRow(name) << QString(name) << "TRadioButton" << QRect(512, 16 + 40 * i, 17, 17)
+                            << "" << false << "" << tiles[i];
+    }
+    QTest::newRow("SpeedButton1") << "SpeedButton1"
+                                  << "TSpeedButton" << QRect(512, 472, 65, 25) << "" << false
+                                  << "Save"
+                                  << "";
+    QTest::newRow("Edit1") << "Edit1"
+                           << "TEdit" << QRect(512, 360, 65, 21) << "" << false << "20"
+                           << "";
+    // The label fits its text, whose width depends on the font found.
+    QTest::newRow("Label1") << "Label1"
+                            << "TLabel" << QRect(512, 344, 0, 13) << "" << false << "Танков:"
+                            << "";
+}
+
+void TestWindow::controlsKeepTheirStoredSettings()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, className);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, picture);
+    QFETCH(bool, transparent);
+    QFETCH(QString, text);
+    QFETCH(QString, accessibleName);
+
+    auto *widget = form->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QCOMPARE(widget->metaObject()->className(), className);
+    QCOMPARE(widget->accessibleName(), accessibleName);
+
+    if (auto *label = qobject_cast<TLabel *>(widget)) {
+        QCOMPARE(label->pos(), geometry.topLeft());
+        QCOMPARE(label->height(), geometry.height());
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(text));
+    } else {
+        QCOMPARE(widget->geometry(), geometry);
+    }
+
+    if (auto *image = qobject_cast<TImage *>(widget)) {
+        const QImage expected = picture == "MapBackground" ? mapBackground() : QImage(picture);
+        QVERIFY(!expected.isNull());
+        QVERIFY(image->Picture()->Image() == asStored(expected));
+        QCOMPARE(image->Transparent(), transparent);
+        QCOMPARE(image->focusPolicy(), Qt::NoFocus);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        QCOMPARE(button->text(), text);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        QCOMPARE(edit->text(), text);
+    } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+        QCOMPARE(label->text(), text);
+    }
+}
+
+void TestWindow::controlsStackInStoredOrderWithWindowedControlsOnTop()
+{
+    QStringList stacking;
+    for (QObject *child : form->children()) {
+        if (child->isWidgetType())
+            stacking.append(child->objectName());
+    }
+    const QStringList expected = {"Image1",       "Image2",       "Image3",       "Image4",
+                                  "Image5",       "Image6",       "Image7",       "SpeedButton1",
+                                  "Label1",       "Image8",       "Image9",       "RadioButton1",
+                                  "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5",
+                                  "RadioButton6", "Edit1"};
+    QCOMPARE(stacking, expected);
+    QVERIFY(form->findChild<TXPManifest *>(QStringLiteral("XPManifest1")));
+}
+
+void TestWindow::startsWithResetMapAndDefaultControls()
+{
+    // A model left dirty before the window exists shows that creating the
+    // window resets it.
+    Map.selectTile(Water);
+    Map.setCell(3, 4);
+    TForm1 fresh;
+
+    QCOMPARE(Map.cells(), MapGrid{});
+    QCOMPARE(Map.currentTile(), WhiteBlock);
+    const QList<TRadioButton *> radioButtons = {fresh.RadioButton1, fresh.RadioButton2,
+                                                fresh.RadioButton3, fresh.RadioButton4,
+                                                fresh.RadioButton5, fresh.RadioButton6};
+    for (TRadioButton *radioButton : radioButtons)
+        QCOMPARE(radioButton->isChecked(), radioButton == fresh.RadioButton1);
+    QCOMPARE(fresh.Edit1->text(), QStringLiteral("20"));
+    QCOMPARE(fresh.Image9->pos(), QPoint(504, 288));
+    QCOMPARE(fresh.Image8->pos(), QPoint(504, 256));
+}
+
+void TestWindow::saveAfterStartWritesDefaultMap()
+{
+    click(form->SpeedButton1);
+    QCOMPARE(readMapFile(), QByteArray("20\r\n20\r\n11\r\n"));
+}
+
+void TestWindow::saveTakesTextBeingEditedAndLeavesFocus()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    click(form->Edit1);
+    QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->Edit1, QStringLiteral("5"));
+
+    click(form->SpeedButton1);
+
+    QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    QCOMPARE(readMapFile(), QByteArray("5\r\n20\r\n11\r\n"));
+}
+
+void TestWindow::failedSaveShowsOneErrorBoxAndEditorGoesOn()
+{
+    // Even root cannot replace a directory with a file.
+    QVERIFY(QDir().mkdir(QStringLiteral("Map.btl")));
+    ErrorBoxWatcher boxes;
+
+    click(form->SpeedButton1);
+
+    QCOMPARE(boxes.shown.size(), 1);
+    const ErrorBoxWatcher::Box box = boxes.shown.first();
+    QCOMPARE(box.caption, Application->Title());
+    QCOMPARE(box.text, QString::fromStdString(inOutErrorMessage(EISDIR)) + ".");
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttonCount, 1);
+    QVERIFY(box.modal);
+
+    // The window goes on: the palette still works and a later save succeeds.
+    QVERIFY(form->isVisible());
+    QVERIFY(QDir().rmdir(QStringLiteral("Map.btl")));
+    click(form->RadioButton2);
+    QCOMPARE(Map.currentTile(), Brick);
+    click(form->SpeedButton1);
+    QCOMPARE(readMapFile(), QByteArray("20\r\n20\r\n11\r\n"));
+    QCOMPARE(boxes.shown.size(), 1);
+}
+
+void TestWindow::radioButtonRaisesClickOnlyWhenItChecks_data()
+{
+    QTest::addColumn<QString>("radioButton");
+    QTest::addColumn<TileCode>("tile");
+    QTest::newRow("first row selects the white block") << "RadioButton1" << WhiteBlock;
+    QTest::newRow("second row selects the brick") << "RadioButton2" << Brick;
+    QTest::newRow("third row selects the crate") << "RadioButton3" << Crate;
+    QTest::newRow("fourth row selects water") << "RadioButton4" << Water;
+    QTest::newRow("fifth row selects the stone block") << "RadioButton5" << StoneBlock;
+    QTest::newRow("sixth row selects empty") << "RadioButton6" << Empty;
+}
+
+void TestWindow::radioButtonRaisesClickOnlyWhenItChecks()
+{
+    QFETCH(QString, radioButton);
+    QFETCH(TileCode, tile);
+    auto *button = form->findChild<TRadioButton *>(radioButton);
+
+    // Start from another row, so that the click checks an unchecked button.
+    click(button == form->RadioButton6 ? form->RadioButton5 : form->RadioButton6);
+    const TileCode before = Map.currentTile();
+    click(button);
+    QCOMPARE(Map.currentTile(), tile);
+    for (TRadioButton *other : form->findChildren<TRadioButton *>())
+        QCOMPARE(other->isChecked(), other == button);
+
+    // A click on the checked button raises nothing: the tile set behind its
+    // back stays.
+    Map.selectTile(before);
+    click(button);
+    QCOMPARE(Map.currentTile(), before);
+    QVERIFY(button->isChecked());
+}
+
+void TestWindow::tabMovesBetweenCheckedRadioButtonAndEdit_data()
+{
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("first row as started") << "RadioButton1";
+    QTest::newRow("a middle row") << "RadioButton4";
+    QTest::newRow("the last row") << "RadioButton6";
+}
+
+void TestWindow::tabMovesBetweenCheckedRadioButtonAndEdit()
+{
+    QFETCH(QString, checked);
+    auto *radioButton = form->findChild<TRadioButton *>(checked);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    click(radioButton);
+    QCOMPARE(QApplication::focusWidget(), radioButton);
+
+    const QList<QWidget *> forward = {form->Edit1, radioButton, form->Edit1};
+    for (QWidget *expected : forward) {
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    QTest::keyClick(window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), radioButton);
+    QCOMPARE(form->SpeedButton1->focusPolicy(), Qt::NoFocus);
+}
+
+void TestWindow::closesAtOnceWithoutAsking()
+{
+    ErrorBoxWatcher boxes;
+    Map.setCell(2, 2);
+    QVERIFY(form->close());
+    QVERIFY(!form->isVisible());
+    QVERIFY(boxes.shown.isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    TestWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window.moc"
