@@ -20,6 +20,14 @@ QString messageOf(std::exception_ptr error)
     }
 }
 
+// Every pointer movement has to reach the handlers: a stroke paints only the
+// cells it was reported in, so a merged movement is a skipped cell.
+void keepEveryPointerMovement()
+{
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
+}
+
 } // namespace
 
 QString applicationTitle(const QString &programFileName)
@@ -37,17 +45,17 @@ QString errorBoxText(const QString &message)
 
 TApplication::QtStartupSettings::QtStartupSettings()
 {
-    // Every pointer movement has to reach the handlers: a stroke paints only
-    // the cells it was reported in, so a merged movement is a skipped cell.
-    // The xcb platform merges queued motion events only while this is set.
-    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
-    QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
+    keepEveryPointerMovement();
 }
 
 TApplication::TApplication(int &argc, char **argv)
     : m_qt(argc, argv),
       m_title(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()))
 {
+    // Qt 6.4's xcb platform turns merging on while it starts, whatever was
+    // set before, and then merges queued motion events only while it is on;
+    // so it is turned off again once the platform is up.
+    keepEveryPointerMovement();
     Application = this;
 }
 

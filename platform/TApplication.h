@@ -43,8 +43,8 @@ public:
     void ShowException(const QString &message);
 
 private:
-    // Qt reads some attributes only while its application object is built,
-    // so they are set by a member that is constructed first.
+    // Some attributes count only when set before Qt's application object is
+    // built, so a member constructed ahead of it sets them.
     struct QtStartupSettings
     {
         QtStartupSettings();
