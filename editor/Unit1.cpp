@@ -9,6 +9,48 @@
 TForm1 *Form1 = nullptr;
 MapModel Map;
 
+namespace {
+
+// Painting and dragging answer the left button alone: no other button, and
+// none of Shift, Ctrl and Alt.
+bool leftButtonOnly(TShiftState Shift)
+{
+    return Shift == TShiftStateFlag::ssLeft;
+}
+
+// Painting draws the very picture that the palette shows for the code.
+const TBitmap *tilePicture(const TForm1 &form, TileCode code)
+{
+    switch (code) {
+    case WhiteBlock:
+        return form.Image2->Picture();
+    case Crate:
+        return form.Image4->Picture();
+    case Brick:
+        return form.Image3->Picture();
+    case Water:
+        return form.Image5->Picture();
+    case StoneBlock:
+        return form.Image6->Picture();
+    default:
+        return form.Image7->Picture();
+    }
+}
+
+// The marker jumps to the cell step under the pointer, wherever it was
+// grabbed. Both values come from the place before the move.
+void moveMarker(TImage *marker, TShiftState Shift, int X, int Y)
+{
+    if (!leftButtonOnly(Shift))
+        return;
+    const int left = snapToCell(X + marker->Left());
+    const int top = snapToCell(Y + marker->Top());
+    marker->setLeft(left);
+    marker->setTop(top);
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget *parent) : TForm(parent)
 {
     // The layout names the map background, which is built rather than stored.
@@ -69,16 +111,36 @@ void TForm1::RadioButton5Click(TObject *)
     Map.selectTile(StoneBlock);
 }
 
-void TForm1::Image1MouseMove(TObject *, TShiftState, int, int) {}
+void TForm1::Image1MouseMove(TObject *, TShiftState Shift, int X, int Y)
+{
+    if (!leftButtonOnly(Shift))
+        return;
+    const int column = cellIndex(X);
+    const int row = cellIndex(Y);
+    // A stroke that leaves the map has no cell there to set, and a drawing
+    // there would be clipped away.
+    if (!isOnGrid(column, row))
+        return;
+    // The model and the picture change together, so they always agree.
+    Map.setCell(column, row);
+    Image1->Canvas()->Draw(column * CellSize, row * CellSize,
+                           tilePicture(*this, Map.currentTile()));
+}
 
 void TForm1::RadioButton6Click(TObject *)
 {
     Map.selectTile(Empty);
 }
 
-void TForm1::Image8MouseMove(TObject *, TShiftState, int, int) {}
+void TForm1::Image8MouseMove(TObject *, TShiftState Shift, int X, int Y)
+{
+    moveMarker(Image8, Shift, X, Y);
+}
 
-void TForm1::Image9MouseMove(TObject *, TShiftState, int, int) {}
+void TForm1::Image9MouseMove(TObject *, TShiftState Shift, int X, int Y)
+{
+    moveMarker(Image9, Shift, X, Y);
+}
 
 void TForm1::Save()
 {
