@@ -47,6 +47,8 @@ private slots:
     void controlsKeepTheirStoredSettings();
     void controlsStackInStoredOrderWithWindowedControlsOnTop();
     void startsWithResetMapAndDefaultControls();
+    void picturesStayCrispOnDenserScreens_data();
+    void picturesStayCrispOnDenserScreens();
 
     void saveAfterStartWritesDefaultMap();
     void saveTakesTextBeingEditedAndLeavesFocus();
@@ -235,6 +237,38 @@ void TestWindow::startsWithResetMapAndDefaultControls()
     QCOMPARE(fresh.Edit1->text(), QStringLiteral("20"));
     QCOMPARE(fresh.Image9->pos(), QPoint(504, 288));
     QCOMPARE(fresh.Image8->pos(), QPoint(504, 256));
+}
+
+// Run once as it is and once with QT_SCALE_FACTOR=2: the pictures keep their
+// logical size, and each picture pixel becomes a block of one colour.
+void TestWindow::picturesStayCrispOnDenserScreens_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("part");
+    QTest::newRow("a corner of the map") << "Image1" << QRect(0, 0, 60, 60);
+    QTest::newRow("the brick in the palette") << "Image3" << QRect(0, 0, 25, 25);
+}
+
+void TestWindow::picturesStayCrispOnDenserScreens()
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, part);
+    auto *image = form->findChild<TImage *>(control);
+    QCOMPARE(image->size(), image->Picture()->Image().size());
+
+    const QPixmap grabbed = image->grab(part);
+    const qreal ratio = grabbed.devicePixelRatio();
+    QCOMPARE(ratio, form->devicePixelRatioF());
+    const QImage shown = asStored(grabbed.toImage());
+    const QImage picture = image->Picture()->Image().copy(part);
+    QCOMPARE(shown.size(), part.size() * ratio);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb expected = picture.pixel(int(x / ratio), int(y / ratio));
+            QVERIFY2(shown.pixel(x, y) == expected,
+                     qPrintable(QStringLiteral("device pixel %1,%2").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestWindow::saveAfterStartWritesDefaultMap()
