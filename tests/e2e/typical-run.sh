@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# A person's session on a real X server: paint white blocks and bricks with
+# real drags, drag the tank and the flag, type a tank count, press "Save";
+# then compare Map.btl byte for byte and the screen pixel for pixel.
+# Usage: typical-run.sh EDITOR PICTURES_DIR
+set -euo pipefail
+editor=$1
+pictures=$2
+
+work=$(mktemp -d)
+xvfb_pid= editor_pid=
+cleanup() {
+    [[ -z $editor_pid ]] || kill "$editor_pid" 2>/dev/null || true
+    [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/cwd"
+
+(cd "$work/cwd" && exec "$editor") &
+editor_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Editor$' | head -n1)
+[[ -n $window ]] || fail "the editor window did not appear"
+
+# Pointer actions in client coordinates of the editor window.
+at() { xdotool mousemove --sync --window "$window" "$1" "$2"; }
+press() { at "$1" "$2"; xdotool mousedown 1; }
+release() { xdotool mouseup 1; }
+click() { at "$1" "$2"; xdotool click 1; }
+
+# White blocks (selected at start): the press paints nothing, each move its cell.
+press 12 12; at 13 12; at 37 12; at 62 12; at 62 37; release
+# Bricks, the palette's second row.
+click 520 64
+press 112 112; at 113 112; at 137 112; at 162 112; release
+# The tank onto cell (9, 19), the flag onto (9, 18).
+press 514 298; at 237 487; release
+press 514 266; at 237 462; release
+# The tank count, typed over the "20" the field starts with.
+click 540 370
+xdotool key --window "$window" ctrl+a
+xdotool type --window "$window" 5
+click 544 484
+
+for _ in $(seq 100); do [[ -s $work/cwd/Map.btl ]] && break; sleep 0.05; done
+expected=$(printf '%s\r\n' 5 9 19 \
+    1 0 0 1 1 0 1 2 0 \
+    1 2 1 \
+    3 4 4 3 5 4 3 6 4 \
+    6 9 18 | od -c)
+actual=$(od -c <"$work/cwd/Map.btl") || fail "no Map.btl was written"
+[[ $actual == "$expected" ]] || fail "Map.btl differs:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
+
+# The screen shows what the file says: compare cells with the pictures.
+read -r left top < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
+import -window root "$work/screen.png"
+cell_matches() { # column row picture
+    convert "$work/screen.png" -crop "25x25+$((left + $1 * 25))+$((top + $2 * 25))" +repage "$work/cell.png"
+    [[ $(compare -metric AE "$work/cell.png" "$pictures/$3" null: 2>&1) == 0 ]]
+}
+cell_matches 1 0 white-block.xpm || fail "cell (1, 0) does not show the white block"
+cell_matches 5 4 brick.xpm || fail "cell (5, 4) does not show the brick"
+cell_matches 3 3 empty.xpm || fail "cell (3, 3) is not an empty cell"
+cell_matches 0 0 white-block.xpm || fail "cell (0, 0) does not show the white block"
+echo "typical run: Map.btl and the screen are as expected"
