@@ -81,6 +81,9 @@ private slots:
     void exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn_data();
     void exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn();
 
+    void speedButtonClicksOnLeftPressAndReleaseOverIt_data();
+    void speedButtonClicksOnLeftPressAndReleaseOverIt();
+
     void pointerGoesToTopmostImageAndStaysWithIt_data();
     void pointerGoesToTopmostImageAndStaysWithIt();
 
@@ -204,6 +207,43 @@ void TestPlatform::exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn()
     QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(50, 30));
     QCOMPARE(clicks, 2);
     QCOMPARE(boxes.shown.size(), 2);
+}
+
+void TestPlatform::speedButtonClicksOnLeftPressAndReleaseOverIt_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("releaseAt");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("left press and release over it") << Qt::LeftButton << QPoint(60, 30) << 1;
+    QTest::newRow("released away from it") << Qt::LeftButton << QPoint(150, 80) << 0;
+    QTest::newRow("right button") << Qt::RightButton << QPoint(50, 30) << 0;
+}
+
+void TestPlatform::speedButtonClicksOnLeftPressAndReleaseOverIt()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, releaseAt);
+    QFETCH(int, clicks);
+
+    QWidget host;
+    host.resize(200, 100);
+    auto *edit = new TEdit(&host);
+    edit->setGeometry(20, 60, 65, 21);
+    auto *speedButton = new TSpeedButton(&host);
+    speedButton->setGeometry(20, 20, 65, 25);
+    int clicked = 0;
+    speedButton->OnClick = [&](TObject *) {
+        ++clicked;
+    };
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    edit->setFocus();
+
+    QTest::mousePress(host.windowHandle(), button, {}, QPoint(50, 30));
+    QTest::mouseRelease(host.windowHandle(), button, {}, releaseAt);
+
+    QCOMPARE(clicked, clicks);
+    QCOMPARE(QApplication::focusWidget(), edit);
 }
 
 void TestPlatform::pointerGoesToTopmostImageAndStaysWithIt_data()
