@@ -53,8 +53,9 @@ void moveMarker(TImage *marker, TShiftState Shift, int X, int Y)
 
 TForm1::TForm1(QWidget *parent) : TForm(parent)
 {
-    // The layout names the map background, which is built rather than stored.
-    registerPicture(QStringLiteral("MapBackground"), mapBackground());
+    // The layout names its pictures; they are compiled into the program.
+    for (const QString &name : builtInPictureNames())
+        registerPicture(name, builtInPicture(name));
 
     Ui::TForm1 layout;
     layout.setupUi(this);

@@ -4,16 +4,60 @@
 #include <QPainter>
 #include <QPixmap>
 
+// Included as C arrays rather than read as resources: QImage decodes an array
+// directly, while a file name makes QImageReader load every image-format
+// plugin to ask whether it knows the format, which showed in start-up time.
+#include "brick.xpm"
+#include "crate.xpm"
+#include "empty.xpm"
+#include "flag.xpm"
+#include "stone-block.xpm"
+#include "tank.xpm"
+#include "water.xpm"
+#include "white-block.xpm"
+
 namespace {
 
 constexpr int CellsPerSide = 20;
 constexpr int CellPixels = 25;
 
+struct NamedXpm
+{
+    const char *name;
+    const char *const *xpm;
+};
+
+constexpr NamedXpm Pictures[] = {
+    {"Empty", empty_xpm}, {"WhiteBlock", white_block_xpm},
+    {"Crate", crate_xpm}, {"Brick", brick_xpm},
+    {"Water", water_xpm}, {"StoneBlock", stone_block_xpm},
+    {"Flag", flag_xpm},   {"Tank", tank_xpm},
+};
+
 } // namespace
+
+QStringList builtInPictureNames()
+{
+    QStringList names;
+    for (const NamedXpm &picture : Pictures)
+        names << QLatin1String(picture.name);
+    return names << QStringLiteral("MapBackground");
+}
+
+QImage builtInPicture(const QString &name)
+{
+    if (name == QLatin1String("MapBackground"))
+        return mapBackground();
+    for (const NamedXpm &picture : Pictures) {
+        if (name == QLatin1String(picture.name))
+            return QImage(picture.xpm);
+    }
+    return {};
+}
 
 QImage mapBackground()
 {
-    const QImage cell(QStringLiteral(":/pictures/empty.xpm"));
+    const QImage cell(empty_xpm);
     QImage background(CellsPerSide * CellPixels, CellsPerSide * CellPixels, QImage::Format_RGB32);
     QPainter painter(&background);
     for (int row = 0; row < CellsPerSide; ++row) {
@@ -26,8 +70,7 @@ QImage mapBackground()
 
 QIcon programIcon()
 {
-    QImage tank =
-        QImage(QStringLiteral(":/pictures/tank.xpm")).convertToFormat(QImage::Format_ARGB32);
+    QImage tank = QImage(tank_xpm).convertToFormat(QImage::Format_ARGB32);
     // The map shows white marker pixels as see-through; the icon follows suit so
     // the tank does not sit in a white box on the task bar.
     const QRgb white = qRgb(255, 255, 255);

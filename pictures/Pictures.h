@@ -2,9 +2,17 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QStringList>
 
-// The pictures themselves are resources under ":/pictures/", e.g.
-// QImage(":/pictures/brick.xpm"); these are the ones derived from them.
+// The built-in pictures: XPM text compiled into the program and decoded by
+// Qt's own reader, found by the names the window's layout gives them.
+
+// "Empty", "WhiteBlock", "Crate", "Brick", "Water", "StoneBlock", "Flag",
+// "Tank" and "MapBackground".
+QStringList builtInPictureNames();
+
+// A null image for a name that is not built in.
+QImage builtInPicture(const QString &name);
 
 // The map background: the empty cell repeated 20 x 20, built rather than stored.
 QImage mapBackground();

@@ -61,10 +61,9 @@ QPoint paletteRow(int row)
 
 QImage tileImage(TileCode code)
 {
-    static const char *const names[] = {"empty", "white-block", "crate",
-                                        "brick", "water",       "stone-block"};
-    return QImage(QStringLiteral(":/pictures/%1.xpm").arg(names[code]))
-        .convertToFormat(QImage::Format_RGB32);
+    static const char *const names[] = {"Empty", "WhiteBlock", "Crate",
+                                        "Brick", "Water",      "StoneBlock"};
+    return builtInPicture(QLatin1String(names[code])).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage cellOf(const QImage &map, int column, int row)

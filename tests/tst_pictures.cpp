@@ -11,11 +11,6 @@ namespace {
 constexpr QRgb White = 0xffffffff;
 constexpr QRgb GridGrey = 0xffc0c0c0;
 
-QImage picture(const QString &file)
-{
-    return QImage(QStringLiteral(":/pictures/") + file);
-}
-
 QSet<QRgb> coloursOf(const QImage &image)
 {
     QSet<QRgb> colours;
@@ -46,26 +41,26 @@ private slots:
 
 void TestPictures::loadsAtCellSize_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("isTile");
 
-    QTest::newRow("empty") << "empty.xpm" << true;
-    QTest::newRow("white block") << "white-block.xpm" << true;
-    QTest::newRow("crate") << "crate.xpm" << true;
-    QTest::newRow("brick") << "brick.xpm" << true;
-    QTest::newRow("water") << "water.xpm" << true;
-    QTest::newRow("stone block") << "stone-block.xpm" << true;
-    QTest::newRow("flag") << "flag.xpm" << false;
-    QTest::newRow("tank") << "tank.xpm" << false;
+    QTest::newRow("empty") << "Empty" << true;
+    QTest::newRow("white block") << "WhiteBlock" << true;
+    QTest::newRow("crate") << "Crate" << true;
+    QTest::newRow("brick") << "Brick" << true;
+    QTest::newRow("water") << "Water" << true;
+    QTest::newRow("stone block") << "StoneBlock" << true;
+    QTest::newRow("flag") << "Flag" << false;
+    QTest::newRow("tank") << "Tank" << false;
 }
 
 void TestPictures::loadsAtCellSize()
 {
-    QFETCH(QString, file);
+    QFETCH(QString, name);
     QFETCH(bool, isTile);
 
-    const QImage image = picture(file);
-    QVERIFY2(!image.isNull(), qPrintable(file));
+    const QImage image = builtInPicture(name);
+    QVERIFY2(!image.isNull(), qPrintable(name));
     QCOMPARE(image.size(), QSize(25, 25));
     if (isTile) {
         // Tiles cover their cell completely; a stray "None" would let the
@@ -80,7 +75,7 @@ void TestPictures::loadsAtCellSize()
 
 void TestPictures::pixelColours_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QColor>("expected");
     // Largest allowed difference per channel: 0 where the colour is exact.
@@ -96,54 +91,54 @@ void TestPictures::pixelColours_data()
     const QColor red(255, 0, 0);
     const QColor black(0, 0, 0);
 
-    QTest::newRow("empty top-left") << "empty.xpm" << QPoint(0, 0) << gridGrey << 0;
-    QTest::newRow("empty top row") << "empty.xpm" << QPoint(24, 0) << gridGrey << 0;
-    QTest::newRow("empty left column") << "empty.xpm" << QPoint(0, 24) << gridGrey << 0;
-    QTest::newRow("empty inner corner") << "empty.xpm" << QPoint(1, 1) << white << 0;
+    QTest::newRow("empty top-left") << "Empty" << QPoint(0, 0) << gridGrey << 0;
+    QTest::newRow("empty top row") << "Empty" << QPoint(24, 0) << gridGrey << 0;
+    QTest::newRow("empty left column") << "Empty" << QPoint(0, 24) << gridGrey << 0;
+    QTest::newRow("empty inner corner") << "Empty" << QPoint(1, 1) << white << 0;
 
-    QTest::newRow("white block top outer") << "white-block.xpm" << QPoint(12, 0) << bevelLight << 0;
-    QTest::newRow("white block top inner") << "white-block.xpm" << QPoint(12, 1) << bevelLight << 0;
-    QTest::newRow("white block left") << "white-block.xpm" << QPoint(1, 12) << bevelLight << 0;
-    QTest::newRow("white block right") << "white-block.xpm" << QPoint(23, 12) << bevelDark << 0;
-    QTest::newRow("white block bottom") << "white-block.xpm" << QPoint(12, 24) << bevelDark << 0;
-    QTest::newRow("white block face corner") << "white-block.xpm" << QPoint(2, 2) << white << 0;
-    QTest::newRow("white block face") << "white-block.xpm" << QPoint(22, 22) << white << 0;
+    QTest::newRow("white block top outer") << "WhiteBlock" << QPoint(12, 0) << bevelLight << 0;
+    QTest::newRow("white block top inner") << "WhiteBlock" << QPoint(12, 1) << bevelLight << 0;
+    QTest::newRow("white block left") << "WhiteBlock" << QPoint(1, 12) << bevelLight << 0;
+    QTest::newRow("white block right") << "WhiteBlock" << QPoint(23, 12) << bevelDark << 0;
+    QTest::newRow("white block bottom") << "WhiteBlock" << QPoint(12, 24) << bevelDark << 0;
+    QTest::newRow("white block face corner") << "WhiteBlock" << QPoint(2, 2) << white << 0;
+    QTest::newRow("white block face") << "WhiteBlock" << QPoint(22, 22) << white << 0;
 
-    QTest::newRow("brick mortar course") << "brick.xpm" << QPoint(7, 0) << mortar << 0;
-    QTest::newRow("brick face") << "brick.xpm" << QPoint(7, 3) << orange << 0;
+    QTest::newRow("brick mortar course") << "Brick" << QPoint(7, 0) << mortar << 0;
+    QTest::newRow("brick face") << "Brick" << QPoint(7, 3) << orange << 0;
 
     QTest::newRow("stone bevel light")
-        << "stone-block.xpm" << QPoint(12, 1) << QColor(214, 214, 214) << 6;
+        << "StoneBlock" << QPoint(12, 1) << QColor(214, 214, 214) << 6;
     QTest::newRow("stone bevel dark")
-        << "stone-block.xpm" << QPoint(23, 12) << QColor(128, 128, 128) << 6;
+        << "StoneBlock" << QPoint(23, 12) << QColor(128, 128, 128) << 6;
 
     // The cloth waves, so the stripes are checked both before and inside the dip.
-    QTest::newRow("flag white stripe") << "flag.xpm" << QPoint(6, 5) << white << 0;
-    QTest::newRow("flag blue stripe") << "flag.xpm" << QPoint(6, 8) << blue << 0;
-    QTest::newRow("flag red stripe") << "flag.xpm" << QPoint(6, 11) << red << 0;
-    QTest::newRow("flag blue in dip") << "flag.xpm" << QPoint(13, 9) << blue << 0;
-    QTest::newRow("flag red in dip") << "flag.xpm" << QPoint(13, 12) << red << 0;
-    QTest::newRow("flag outline") << "flag.xpm" << QPoint(6, 3) << black << 0;
-    QTest::newRow("flag pole") << "flag.xpm" << QPoint(3, 18) << black << 0;
-    QTest::newRow("flag ground") << "flag.xpm" << QPoint(12, 20) << white << 0;
+    QTest::newRow("flag white stripe") << "Flag" << QPoint(6, 5) << white << 0;
+    QTest::newRow("flag blue stripe") << "Flag" << QPoint(6, 8) << blue << 0;
+    QTest::newRow("flag red stripe") << "Flag" << QPoint(6, 11) << red << 0;
+    QTest::newRow("flag blue in dip") << "Flag" << QPoint(13, 9) << blue << 0;
+    QTest::newRow("flag red in dip") << "Flag" << QPoint(13, 12) << red << 0;
+    QTest::newRow("flag outline") << "Flag" << QPoint(6, 3) << black << 0;
+    QTest::newRow("flag pole") << "Flag" << QPoint(3, 18) << black << 0;
+    QTest::newRow("flag ground") << "Flag" << QPoint(12, 20) << white << 0;
 
-    QTest::newRow("tank ground") << "tank.xpm" << QPoint(24, 0) << white << 0;
+    QTest::newRow("tank ground") << "Tank" << QPoint(24, 0) << white << 0;
 }
 
 void TestPictures::pixelColours()
 {
-    QFETCH(QString, file);
+    QFETCH(QString, name);
     QFETCH(QPoint, at);
     QFETCH(QColor, expected);
     QFETCH(int, tolerance);
 
-    const QColor actual = picture(file).pixelColor(at);
+    const QColor actual = builtInPicture(name).pixelColor(at);
     const bool close = std::abs(actual.red() - expected.red()) <= tolerance &&
                        std::abs(actual.green() - expected.green()) <= tolerance &&
                        std::abs(actual.blue() - expected.blue()) <= tolerance &&
                        actual.alpha() == 255;
     QVERIFY2(close, qPrintable(QStringLiteral("%1 at (%2,%3) is %4, expected %5")
-                                   .arg(file)
+                                   .arg(name)
                                    .arg(at.x())
                                    .arg(at.y())
                                    .arg(actual.name(QColor::HexArgb), expected.name())));
@@ -151,22 +146,22 @@ void TestPictures::pixelColours()
 
 void TestPictures::exactPalette_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QList<QRgb>>("colours");
 
-    QTest::newRow("empty") << "empty.xpm" << QList<QRgb>{White, GridGrey};
-    QTest::newRow("white block") << "white-block.xpm"
+    QTest::newRow("empty") << "Empty" << QList<QRgb>{White, GridGrey};
+    QTest::newRow("white block") << "WhiteBlock"
                                  << QList<QRgb>{White, qRgb(200, 200, 200), qRgb(128, 128, 128)};
-    QTest::newRow("brick") << "brick.xpm" << QList<QRgb>{qRgb(250, 91, 14), qRgb(198, 198, 198)};
+    QTest::newRow("brick") << "Brick" << QList<QRgb>{qRgb(250, 91, 14), qRgb(198, 198, 198)};
 }
 
 void TestPictures::exactPalette()
 {
-    QFETCH(QString, file);
+    QFETCH(QString, name);
     QFETCH(QList<QRgb>, colours);
 
     const QSet<QRgb> expected(colours.cbegin(), colours.cend());
-    QCOMPARE(coloursOf(picture(file)), expected);
+    QCOMPARE(coloursOf(builtInPicture(name)), expected);
 }
 
 void TestPictures::backgroundIsEmptyCellRepeated()
@@ -175,7 +170,8 @@ void TestPictures::backgroundIsEmptyCellRepeated()
     QCOMPARE(background.size(), QSize(500, 500));
     QCOMPARE(background.format(), QImage::Format_RGB32);
 
-    const QImage cell = picture(QStringLiteral("empty.xpm")).convertToFormat(QImage::Format_RGB32);
+    const QImage cell =
+        builtInPicture(QStringLiteral("Empty")).convertToFormat(QImage::Format_RGB32);
     for (int row = 0; row < 20; ++row) {
         for (int column = 0; column < 20; ++column) {
             if (background.copy(column * 25, row * 25, 25, 25) != cell) {
@@ -196,7 +192,7 @@ void TestPictures::iconIsCrispTankAtEverySize()
     const QIcon icon = programIcon();
     QVERIFY(!icon.isNull());
 
-    QSet<QRgb> tankColours = coloursOf(picture(QStringLiteral("tank.xpm")));
+    QSet<QRgb> tankColours = coloursOf(builtInPicture(QStringLiteral("Tank")));
     tankColours.remove(White);
     tankColours.insert(qRgba(0, 0, 0, 0));
 

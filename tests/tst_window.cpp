@@ -137,14 +137,14 @@ void TestWindow::controlsKeepTheirStoredSettings_data()
                             << accessibleName;
     };
     image("Image1", QRect(0, 0, 500, 500), "MapBackground");
-    image("Image2", QRect(536, 16, 25, 25), ":/pictures/white-block.xpm");
-    image("Image3", QRect(536, 56, 25, 25), ":/pictures/brick.xpm");
-    image("Image4", QRect(536, 96, 25, 25), ":/pictures/crate.xpm");
-    image("Image5", QRect(536, 136, 25, 25), ":/pictures/water.xpm");
-    image("Image6", QRect(536, 176, 25, 25), ":/pictures/stone-block.xpm");
-    image("Image7", QRect(536, 216, 25, 25), ":/pictures/empty.xpm");
-    image("Image8", QRect(504, 256, 25, 25), ":/pictures/flag.xpm", true, "Flag");
-    image("Image9", QRect(504, 288, 25, 25), ":/pictures/tank.xpm", true, "Tank");
+    image("Image2", QRect(536, 16, 25, 25), "WhiteBlock");
+    image("Image3", QRect(536, 56, 25, 25), "Brick");
+    image("Image4", QRect(536, 96, 25, 25), "Crate");
+    image("Image5", QRect(536, 136, 25, 25), "Water");
+    image("Image6", QRect(536, 176, 25, 25), "StoneBlock");
+    image("Image7", QRect(536, 216, 25, 25), "Empty");
+    image("Image8", QRect(504, 256, 25, 25), "Flag", true, "Flag");
+    image("Image9", QRect(504, 288, 25, 25), "Tank", true, "Tank");
 
     const char *tiles[] = {"White block", "Brick", "Crate", "Water", "Stone block", "Empty"};
     for (int i = 0; i < 6; ++i) {
@@ -189,7 +189,7 @@ void TestWindow::controlsKeepTheirStoredSettings()
     }
 
     if (auto *image = qobject_cast<TImage *>(widget)) {
-        const QImage expected = picture == "MapBackground" ? mapBackground() : QImage(picture);
+        const QImage expected = builtInPicture(picture);
         QVERIFY(!expected.isNull());
         QVERIFY(image->Picture()->Image() == asStored(expected));
         QCOMPARE(image->Transparent(), transparent);
