@@ -57,14 +57,10 @@ QImage builtInPicture(const QString &name)
 
 QImage mapBackground()
 {
-    const QImage cell(empty_xpm);
     QImage background(CellsPerSide * CellPixels, CellsPerSide * CellPixels, QImage::Format_RGB32);
-    QPainter painter(&background);
-    for (int row = 0; row < CellsPerSide; ++row) {
-        for (int column = 0; column < CellsPerSide; ++column) {
-            painter.drawImage(column * CellPixels, row * CellPixels, cell);
-        }
-    }
+    // One fill with the cell as a texture tiles it in a single pass; drawing
+    // it 400 times cost more than the rest of building the window.
+    QPainter(&background).fillRect(background.rect(), QBrush(QImage(empty_xpm)));
     return background;
 }
 

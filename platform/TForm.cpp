@@ -66,7 +66,6 @@ void TForm::Loaded()
     bindHandlers();
     raiseWindowedControls();
     applyFrame();
-    applyDesignedFont();
     CallHandler(OnCreate, this);
 }
 
@@ -146,6 +145,16 @@ void TForm::applyFrame()
         setFixedSize(size());
 }
 
+void TForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange && !m_settlingFont) {
+        m_settlingFont = true;
+        applyDesignedFont();
+        m_settlingFont = false;
+    }
+    QWidget::changeEvent(event);
+}
+
 void TForm::applyDesignedFont()
 {
     const QFont designed = font();
@@ -156,5 +165,6 @@ void TForm::applyDesignedFont()
     }
     if (designed.pointSizeF() > 0)
         used.setPixelSize(qRound(designed.pointSizeF() * m_pixelsPerInch / 72.0));
-    setFont(used);
+    if (used != designed)
+        setFont(used);
 }

@@ -53,9 +53,13 @@ public:
 
 protected:
     // Called by the derived form's constructor once its layout is loaded:
-    // binds the handlers, settles stacking, frame and font, then raises
-    // OnCreate.
+    // binds the handlers, settles stacking and frame, then raises OnCreate.
     void Loaded();
+
+    // The designed font is settled the moment the layout sets it, before any
+    // control exists, so that every control is laid out once, in the font it
+    // keeps, instead of again after a second font has been loaded.
+    void changeEvent(QEvent *event) override;
 
 private:
     void bindHandlers();
@@ -69,6 +73,7 @@ private:
     TBorderIcons m_borderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
     TColor m_color = clBtnFace;
     int m_pixelsPerInch = 96;
+    bool m_settlingFont = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TForm::TBorderIcons)
