@@ -23,7 +23,9 @@ for tool in cpack apt-get dpkg dpkg-deb dpkg-shlibdeps Xvfb xdotool flock; do
 done
 
 # Two runs at once would install and remove the same package under each other.
-exec 9>/run/lock/tank-map-editor-package-test.lock
+lock_dir=/run/lock
+[[ -d $lock_dir ]] || lock_dir=/tmp
+exec 9>"$lock_dir/tank-map-editor-package-test.lock"
 flock -w 600 9 || fail "another package test held the lock for 10 minutes"
 
 work=$(mktemp -d)
