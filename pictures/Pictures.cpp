@@ -80,7 +80,7 @@ QIcon programIcon()
 
     // Smooth scaling would blur 25 px pixel art into mush; keep the hard edges.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 24, 32, 48, 64}) {
         icon.addPixmap(QPixmap::fromImage(
             tank.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     }

@@ -197,7 +197,7 @@ void TestPictures::iconIsCrispTankAtEverySize()
     tankColours.insert(qRgba(0, 0, 0, 0));
 
     const QList<QSize> sizes = icon.availableSizes();
-    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+    for (const int side : {16, 24, 32, 48, 64}) {
         QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
         const QImage image =
             icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32);
