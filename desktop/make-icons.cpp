@@ -1,7 +1,8 @@
 // Build-time tool: writes the application icon at each requested size.
-// Usage: make-icons PICTURE OUTPUT_DIR NAME SIZE...
+// Usage: make-icons OUTPUT_DIR NAME SIZE...
 // writes OUTPUT_DIR/<SIZE>x<SIZE>/apps/NAME.png, the hicolor theme's layout.
 #include "IconArt.h"
+#include "Pictures.h"
 
 #include <QDir>
 #include <QImage>
@@ -11,19 +12,14 @@
 
 int main(int argc, char *argv[])
 {
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: %s PICTURE OUTPUT_DIR NAME SIZE...\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR NAME SIZE...\n", argv[0]);
         return 2;
     }
-    const QString picturePath = QString::fromLocal8Bit(argv[1]);
-    const QImage picture(picturePath);
-    if (picture.isNull()) {
-        std::fprintf(stderr, "make-icons: cannot read %s\n", argv[1]);
-        return 1;
-    }
-    const QDir output(QString::fromLocal8Bit(argv[2]));
-    const QString name = QString::fromLocal8Bit(argv[3]);
-    for (int i = 4; i < argc; ++i) {
+    const QImage picture = builtInPicture(QStringLiteral("Tank"));
+    const QDir output(QString::fromLocal8Bit(argv[1]));
+    const QString name = QString::fromLocal8Bit(argv[2]);
+    for (int i = 3; i < argc; ++i) {
         bool ok = false;
         const int size = QString::fromLocal8Bit(argv[i]).toInt(&ok);
         if (!ok || size <= 0) {
@@ -31,7 +27,8 @@ int main(int argc, char *argv[])
             return 2;
         }
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
-        const QString path = output.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        const QString path =
+            output.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
         if (!output.mkpath(folder) || !IconArt::iconImage(picture, size).save(path, "PNG")) {
             std::fprintf(stderr, "make-icons: cannot write %s\n", qPrintable(path));
             return 1;

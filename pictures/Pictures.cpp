@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include "IconArt.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPixmap>
@@ -66,23 +68,9 @@ QImage mapBackground()
 
 QIcon programIcon()
 {
-    QImage tank = QImage(tank_xpm).convertToFormat(QImage::Format_ARGB32);
-    // The map shows white marker pixels as see-through; the icon follows suit so
-    // the tank does not sit in a white box on the task bar.
-    const QRgb white = qRgb(255, 255, 255);
-    for (int y = 0; y < tank.height(); ++y) {
-        for (int x = 0; x < tank.width(); ++x) {
-            if (tank.pixel(x, y) == white) {
-                tank.setPixel(x, y, qRgba(0, 0, 0, 0));
-            }
-        }
-    }
-
-    // Smooth scaling would blur 25 px pixel art into mush; keep the hard edges.
+    const QImage tank(tank_xpm);
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64}) {
-        icon.addPixmap(QPixmap::fromImage(
-            tank.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-    }
+    for (const int size : {16, 22, 24, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(IconArt::iconImage(tank, size)));
     return icon;
 }

@@ -17,8 +17,8 @@ QImage builtInPicture(const QString &name);
 // The map background: the empty cell repeated 20 x 20, built rather than stored.
 QImage mapBackground();
 
-// The window's icon, made from the tank picture, scaled crisply (nearest
-// neighbour) to the sizes title bars and task bars use, 16 to 64. Larger ones
+// The window's icon: the installed icon's art (IconArt.h) at the sizes title
+// bars and task bars use, 16 to 64. Larger ones
 // come from the installed icon theme; sending them with the window cost more
 // start-up time than anything else the editor adds to a bare window.
 QIcon programIcon();

@@ -1,3 +1,4 @@
+#include "IconArt.h"
 #include "Pictures.h"
 
 #include <QPixmap>
@@ -36,7 +37,7 @@ private slots:
     void exactPalette_data();
     void exactPalette();
     void backgroundIsEmptyCellRepeated();
-    void iconIsCrispTankAtEverySize();
+    void windowIconIsTheInstalledIcon();
 };
 
 void TestPictures::loadsAtCellSize_data()
@@ -187,27 +188,16 @@ void TestPictures::backgroundIsEmptyCellRepeated()
     }
 }
 
-void TestPictures::iconIsCrispTankAtEverySize()
+// The window shows the very icon that is installed for menus and launchers.
+void TestPictures::windowIconIsTheInstalledIcon()
 {
     const QIcon icon = programIcon();
-    QVERIFY(!icon.isNull());
-
-    QSet<QRgb> tankColours = coloursOf(builtInPicture(QStringLiteral("Tank")));
-    tankColours.remove(White);
-    tankColours.insert(qRgba(0, 0, 0, 0));
-
-    const QList<QSize> sizes = icon.availableSizes();
-    for (const int side : {16, 24, 32, 48, 64}) {
-        QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
-        const QImage image =
-            icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(image.size(), QSize(side, side));
-        // Nearest-neighbour scaling invents no colours; smoothing would blend
-        // neighbours into shades the tank does not have.
-        const QSet<QRgb> colours = coloursOf(image);
-        QVERIFY2(tankColours.contains(colours), qPrintable(QString::number(side)));
-        // The white ground is keyed out, as the map does for markers.
-        QCOMPARE(qAlpha(image.pixel(0, side - 1)), 0);
+    const QImage tank = builtInPicture(QStringLiteral("Tank"));
+    for (const int side : {16, 22, 24, 32, 48, 64}) {
+        QVERIFY2(icon.availableSizes().contains(QSize(side, side)),
+                 qPrintable(QString::number(side)));
+        QCOMPARE(icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32),
+                 IconArt::iconImage(tank, side));
     }
 }
 

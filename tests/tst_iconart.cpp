@@ -1,4 +1,5 @@
 #include "IconArt.h"
+#include "Pictures.h"
 
 #include <QSet>
 #include <QTest>
@@ -56,7 +57,7 @@ private slots:
 
 void TestIconArt::tankPictureLoads()
 {
-    const QImage picture(QStringLiteral(TANK_PICTURE));
+    const QImage picture = builtInPicture(QStringLiteral("Tank"));
     QCOMPARE(picture.size(), QSize(25, 25));
 }
 
@@ -70,14 +71,14 @@ void TestIconArt::everySizeIsSquareCrispAndSeeThroughOutside_data()
 void TestIconArt::everySizeIsSquareCrispAndSeeThroughOutside()
 {
     QFETCH(int, size);
-    const QImage picture(QStringLiteral(TANK_PICTURE));
+    const QImage picture = builtInPicture(QStringLiteral("Tank"));
     const QImage icon = IconArt::iconImage(picture, size);
     QCOMPARE(icon.size(), QSize(size, size));
     QVERIFY(icon.hasAlphaChannel());
 
     // Corners are ground, so they must be see-through.
-    for (QPoint corner : {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1),
-                          QPoint(size - 1, size - 1)})
+    for (QPoint corner :
+         {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
         QCOMPARE(qAlpha(icon.pixel(corner)), 0);
 
     // Nearest-neighbour only: no pixel is half see-through, every opaque
@@ -146,7 +147,8 @@ void TestIconArt::largeTankIconIsWholeBlocksOfPictureColour()
 {
     // 256 holds the trimmed tank ten times over: each picture pixel becomes a
     // 10 × 10 block of exactly its colour.
-    const QImage picture = QImage(QStringLiteral(TANK_PICTURE)).convertToFormat(QImage::Format_ARGB32);
+    const QImage picture =
+        builtInPicture(QStringLiteral("Tank")).convertToFormat(QImage::Format_ARGB32);
     const QImage icon = IconArt::iconImage(picture, 256);
     const QRect bounds = opaqueBounds(icon);
     QCOMPARE(bounds.width() % 10, 0);
@@ -155,7 +157,8 @@ void TestIconArt::largeTankIconIsWholeBlocksOfPictureColour()
     QVERIFY(std::max(bounds.width(), bounds.height()) / 10 * 11 > 256);
     for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
         for (int x = bounds.left(); x <= bounds.right(); ++x) {
-            const QRgb block = icon.pixel(x - (x - bounds.left()) % 10, y - (y - bounds.top()) % 10);
+            const QRgb block =
+                icon.pixel(x - (x - bounds.left()) % 10, y - (y - bounds.top()) % 10);
             QCOMPARE(icon.pixel(x, y), block);
         }
     }

@@ -50,9 +50,8 @@ QImage iconImage(const QImage &picture, int size)
 
     const int longest = std::max(tank.width(), tank.height());
     const int factor = size / longest;
-    const QSize scaled = factor >= 1
-        ? tank.size() * factor
-        : tank.size().scaled(size, size, Qt::KeepAspectRatio);
+    const QSize scaled =
+        factor >= 1 ? tank.size() * factor : tank.size().scaled(size, size, Qt::KeepAspectRatio);
     const QImage art = tank.scaled(scaled, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 
     QPainter painter(&icon);
