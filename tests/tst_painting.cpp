@@ -1,4 +1,5 @@
 #include "MapModel.h"
+#include "PaintSpy.h"
 #include "Pictures.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -360,16 +361,7 @@ void TestPainting::paintingWithEmptyRestoresFreshCell()
 
 void TestPainting::paintingRepaintsOnlyThatCell()
 {
-    struct PaintSpy : QObject
-    {
-        QRegion painted;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint)
-                painted += static_cast<QPaintEvent *>(event)->region();
-            return false;
-        }
-    } spy;
+    PaintSpy spy;
     QTest::qWait(50);
     form->Image1->installEventFilter(&spy);
 

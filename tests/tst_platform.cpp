@@ -1,6 +1,7 @@
 #include "EInOutError.h"
 #include "ErrorBoxWatcher.h"
 #include "NamedPictures.h"
+#include "PaintSpy.h"
 #include "TApplication.h"
 #include "TBitmap.h"
 #include "TEdit.h"
@@ -354,16 +355,7 @@ void TestPlatform::drawingRepaintsOnlyTheChangedRect()
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     QCOMPARE(image->size(), QSize(100, 100));
 
-    struct PaintSpy : QObject
-    {
-        QRegion painted;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint)
-                painted += static_cast<QPaintEvent *>(event)->region();
-            return false;
-        }
-    } spy;
+    PaintSpy spy;
     QTest::qWait(50);
     image->installEventFilter(&spy);
     image->Canvas()->Draw(50, 25, brush.Picture());
