@@ -124,7 +124,7 @@ done
 say "installed: $program and its desktop entry, metainfo and ${#sizes[@]} icons"
 
 # 3. Run the installed program under its own X server, from an empty folder.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for ((i = 0; i < 200; i++)); do
     [[ -s $work/display ]] && break
