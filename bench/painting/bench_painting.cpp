@@ -94,7 +94,8 @@ private slots:
         RepaintMeter meter;
         Form1->Image1->installEventFilter(&meter);
         int strokes = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             paintStroke(Form1->windowHandle(), {});
             ++strokes;
         }
@@ -110,7 +111,8 @@ private slots:
         RepaintMeter meter;
         painter.installEventFilter(&meter);
         int strokes = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             paintStroke(painter.windowHandle(), {});
             ++strokes;
         }
