@@ -13,14 +13,19 @@ void TLabel::setAutoSize(bool autoSize)
     fitToText();
 }
 
+void TLabel::setCaption(const QString &caption)
+{
+    setText(caption);
+    fitToText();
+}
+
 void TLabel::fitToText()
 {
     if (m_autoSize)
         resize(fontMetrics().horizontalAdvance(text()), fontMetrics().height());
 }
 
-// The form settles its font after the layout is loaded; that is when the
-// text's real size is known.
+// A font set after the caption changes the text's size too.
 void TLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);

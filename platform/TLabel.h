@@ -7,6 +7,7 @@ class TLabel : public QLabel
 {
     Q_OBJECT
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
+    Q_PROPERTY(QString Caption READ text WRITE setCaption)
 
 public:
     explicit TLabel(QWidget *parent = nullptr);
@@ -15,6 +16,8 @@ public:
     // that runs wider than the designed one still shows the whole text.
     bool AutoSize() const { return m_autoSize; }
     void setAutoSize(bool autoSize);
+
+    void setCaption(const QString &caption);
 
 protected:
     void changeEvent(QEvent *event) override;

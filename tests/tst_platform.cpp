@@ -6,6 +6,7 @@
 #include "TBitmap.h"
 #include "TEdit.h"
 #include "TImage.h"
+#include "TLabel.h"
 #include "TSpeedButton.h"
 
 #include <QClipboard>
@@ -96,6 +97,8 @@ private slots:
 
     void editNeverHoldsLineBreaks_data();
     void editNeverHoldsLineBreaks();
+    void labelFitsItsCaption_data();
+    void labelFitsItsCaption();
 };
 
 void TestPlatform::cleanup()
@@ -466,6 +469,34 @@ void TestPlatform::editNeverHoldsLineBreaks()
     }
     QCOMPARE(edit.text(), text);
     QCOMPARE(edit.cursorPosition(), int(text.size()));
+}
+
+void TestPlatform::labelFitsItsCaption_data()
+{
+    QTest::addColumn<bool>("fontFirst");
+    QTest::newRow("font, then caption") << true;
+    QTest::newRow("caption, then font") << false;
+}
+
+// Whatever font stands in for the designed one, the whole caption shows.
+void TestPlatform::labelFitsItsCaption()
+{
+    QFETCH(bool, fontFirst);
+    QWidget host;
+    TLabel label(&host);
+    label.setGeometry(0, 0, 40, 13);
+    QFont wide = label.font();
+    wide.setPixelSize(30);
+    const QString caption = QStringLiteral("Танков:");
+
+    if (fontFirst)
+        host.setFont(wide);
+    label.setCaption(caption);
+    if (!fontFirst)
+        host.setFont(wide);
+
+    QCOMPARE(label.width(), QFontMetrics(wide).horizontalAdvance(caption));
+    QCOMPARE(label.height(), QFontMetrics(wide).height());
 }
 
 int main(int argc, char *argv[])
