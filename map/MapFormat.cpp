@@ -81,24 +81,16 @@ std::string encodeTankCount(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size() && isAscii(utf8[i])) {
-        if (utf8[i] != '\r' && utf8[i] != '\n')
-            out += utf8[i];
-        ++i;
-    }
-    if (i == utf8.size())
-        return out; // the usual case, a number, needs no converter at all
-
-    // Opening a converter loads a module, so each thread keeps its one.
-    thread_local Cp1251Encoder encoder;
-    while (i < utf8.size()) {
+    for (std::size_t i = 0; i < utf8.size();) {
         const std::string_view rest = utf8.substr(i);
         const std::size_t length = utf8SequenceLength(rest);
         if (length == 1 && isAscii(rest[0])) {
             if (rest[0] != '\r' && rest[0] != '\n')
                 out += rest[0];
         } else {
+            // Opening a converter loads a module, so each thread opens one,
+            // and only once it meets a character beyond ASCII.
+            thread_local Cp1251Encoder encoder;
             encoder.appendCharacter(rest.substr(0, length), out);
         }
         i += length;
