@@ -8,33 +8,22 @@ editor=$1
 pictures=$2
 
 work=$(mktemp -d)
-xvfb_pid= editor_pid=
+editor_pid=''
 cleanup() {
     [[ -z $editor_pid ]] || kill "$editor_pid" 2>/dev/null || true
-    [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/x-session.sh"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/cwd"
-
 (cd "$work/cwd" && exec "$editor") &
 editor_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Editor$' | head -n1)
-[[ -n $window ]] || fail "the editor window did not appear"
-
-# Pointer actions in client coordinates of the editor window.
-at() { xdotool mousemove --sync --window "$window" "$1" "$2"; }
-press() { at "$1" "$2"; xdotool mousedown 1; }
-release() { xdotool mouseup 1; }
-click() { at "$1" "$2"; xdotool click 1; }
+window=$(wait_for_window Editor "$editor_pid")
 
 # White blocks (selected at start): the press paints nothing, each move its cell.
 press 12 12; at 13 12; at 37 12; at 62 12; at 62 37; release
@@ -50,7 +39,7 @@ xdotool key --window "$window" ctrl+a
 xdotool type --window "$window" 5
 click 544 484
 
-for _ in $(seq 100); do [[ -s $work/cwd/Map.btl ]] && break; sleep 0.05; done
+wait_for_file "$work/cwd/Map.btl"
 expected=$(printf '%s\r\n' 5 9 19 \
     1 0 0 1 1 0 1 2 0 \
     1 2 1 \

@@ -1,0 +1,59 @@
+# Sourced by the end-to-end scripts: an X server of their own, windows found by
+# their titles, and the pointer in a window's client coordinates.
+# The caller provides $work (a scratch folder it removes) and fail().
+
+xvfb_pid=''
+
+start_xvfb() {
+    # Xvfb's output goes to a file: held open by the server, the test runner's
+    # pipe would never close.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+        3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for ((i = 0; i < 200; i++)); do
+        [[ -s $work/display ]] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        sleep 0.05
+    done
+    [[ -s $work/display ]] || fail "Xvfb gave no display number within 10 s"
+    DISPLAY=:$(head -n1 "$work/display")
+    export DISPLAY
+}
+
+stop_xvfb() {
+    [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
+}
+
+# The id of the visible window whose whole title is TITLE, once it shows;
+# fails at once if process PID ends first.
+wait_for_window() { # TITLE PID
+    local found
+    for ((i = 0; i < 300; i++)); do
+        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+        [[ -n $found ]] && { echo "$found"; return; }
+        kill -0 "$2" 2>/dev/null || fail "the editor ended without showing a window titled $1"
+        sleep 0.1
+    done
+    fail "no window titled $1 within 30 s"
+}
+
+wait_for_window_gone() { # WINDOW
+    for ((i = 0; i < 100; i++)); do
+        xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    fail "window $1 is still shown after 10 s"
+}
+
+# Pointer actions in client coordinates of $window.
+at() { xdotool mousemove --sync --window "$window" "$1" "$2"; }
+press() { at "$1" "$2"; xdotool mousedown 1; }
+release() { xdotool mouseup 1; }
+click() { at "$1" "$2"; xdotool click 1; }
+
+wait_for_file() { # PATH
+    for ((i = 0; i < 100; i++)); do
+        [[ -s $1 ]] && return
+        sleep 0.05
+    done
+}
