@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
 TApplication *Application = nullptr;
 
 namespace {
@@ -28,6 +33,39 @@ void keepEveryPointerMovement()
     QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
 }
 
+// Qt's messages while its platform starts. Qt's own threads may log too.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::mutex heldMessagesMutex;
+std::vector<HeldMessage> heldMessages;
+QByteArray programName;
+QtMessageHandler handlerBeforeStartup = nullptr;
+
+void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    std::lock_guard lock(heldMessagesMutex);
+    if (type != QtFatalMsg) {
+        heldMessages.push_back({type, context.category, text});
+        return;
+    }
+    // The platform's own warning names the cause ("could not connect to
+    // display :1"); the fatal message after it only suggests reinstalling.
+    QString reason = text;
+    for (const HeldMessage &held : heldMessages) {
+        if (held.category.startsWith("qt.qpa")) {
+            reason = held.text;
+            break;
+        }
+    }
+    std::fprintf(stderr, "%s: cannot open the window: %s\n", programName.constData(),
+                 reason.trimmed().toLocal8Bit().constData());
+    std::_Exit(EXIT_FAILURE);
+}
+
 } // namespace
 
 QString applicationTitle(const QString &programFileName)
@@ -43,19 +81,49 @@ QString errorBoxText(const QString &message)
     return message;
 }
 
-TApplication::QtStartupSettings::QtStartupSettings()
+TApplication::QtStartupSettings::QtStartupSettings(const char *programPath)
 {
     keepEveryPointerMovement();
+    programName = QFileInfo(QString::fromLocal8Bit(programPath)).fileName().toLocal8Bit();
+    handlerBeforeStartup = qInstallMessageHandler(holdStartupMessage);
+}
+
+void TApplication::QtStartupSettings::PlatformStarted()
+{
+    qInstallMessageHandler(handlerBeforeStartup);
+    std::vector<HeldMessage> held;
+    {
+        std::lock_guard lock(heldMessagesMutex);
+        held.swap(heldMessages);
+    }
+    for (const HeldMessage &message : held) {
+        const QMessageLogger logger(nullptr, 0, nullptr, message.category.constData());
+        switch (message.type) {
+        case QtDebugMsg:
+            logger.debug("%s", qUtf8Printable(message.text));
+            break;
+        case QtInfoMsg:
+            logger.info("%s", qUtf8Printable(message.text));
+            break;
+        case QtWarningMsg:
+            logger.warning("%s", qUtf8Printable(message.text));
+            break;
+        default:
+            logger.critical("%s", qUtf8Printable(message.text));
+            break;
+        }
+    }
 }
 
 TApplication::TApplication(int &argc, char **argv)
-    : m_qt(argc, argv),
+    : m_startupSettings(argv[0]), m_qt(argc, argv),
       m_title(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()))
 {
     // Qt 6.4's xcb platform turns merging on while it starts, whatever was
     // set before, and then merges queued motion events only while it is on;
     // so it is turned off again once the platform is up.
     keepEveryPointerMovement();
+    m_startupSettings.PlatformStarted();
     Application = this;
 }
 

@@ -44,10 +44,13 @@ public:
 
 private:
     // Some attributes count only when set before Qt's application object is
-    // built, so a member constructed ahead of it sets them.
+    // built, so a member constructed ahead of it sets them. It also holds
+    // back Qt's messages until the platform is up: should the platform fail,
+    // one line says why instead of Qt's page of diagnostics and an abort.
     struct QtStartupSettings
     {
-        QtStartupSettings();
+        explicit QtStartupSettings(const char *programPath);
+        void PlatformStarted();
     };
 
     QtStartupSettings m_startupSettings;
