@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# A stroke faster than the editor: the pointer crosses a whole row while the
+# editor is stopped, so every movement waits in its X queue at once. Each one
+# must still paint its cell; merged movements would leave cells skipped.
+# Usage: fast-stroke.sh EDITOR
+set -euo pipefail
+editor=$1
+
+work=$(mktemp -d)
+editor_pid=''
+cleanup() {
+    [[ -z $editor_pid ]] || { kill -CONT "$editor_pid"; kill "$editor_pid"; } 2>/dev/null || true
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/x-session.sh"
+
+start_xvfb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/cwd"
+(cd "$work/cwd" && exec "$editor") &
+editor_pid=$!
+window=$(wait_for_window Editor "$editor_pid")
+
+press 12 12
+kill -STOP "$editor_pid"
+for ((column = 1; column < 20; column++)); do
+    at $((column * 25 + 12)) 12
+done
+kill -CONT "$editor_pid"
+release
+click 544 484
+wait_for_file "$work/cwd/Map.btl"
+
+painted=$(tr -d '\r' <"$work/cwd/Map.btl" | tail -n +4 | paste -d' ' - - - | grep -c ' 0$' || true)
+[[ $painted -eq 19 ]] ||
+    fail "$painted of the 19 cells the stroke crossed were painted:"$'\n'"$(od -c "$work/cwd/Map.btl")"
+echo "fast stroke: all 19 cells painted"
