@@ -253,6 +253,10 @@ void TestPainting::pointerScripts_data()
     QTest::newRow("a press on a palette picture never paints")
         << Script{press(548, 28), move(100, 100), move(110, 110)} << PaintedCells{} << tankHome
         << flagHome;
+    QTest::newRow("a click on a palette picture selects nothing")
+        << (drag(paletteRow(2), paletteRow(2)) + drag({548, 28}, {548, 28}) +
+            Script{press(10, 10), move(35, 10)})
+        << PaintedCells{{1, 0, Brick}} << tankHome << flagHome;
     QTest::newRow("a press on a radio button never paints")
         << Script{press(520, 224), move(100, 100)} << PaintedCells{} << tankHome << flagHome;
     QTest::newRow("a press on the label or the form never paints")

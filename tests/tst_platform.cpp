@@ -80,6 +80,8 @@ private slots:
     void applicationTitleFollowsProgramFileName();
     void errorBoxTextEndsWithFullStop_data();
     void errorBoxTextEndsWithFullStop();
+    void fileErrorTextFollowsSystemErrorNumber_data();
+    void fileErrorTextFollowsSystemErrorNumber();
     void exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn_data();
     void exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn();
 
@@ -165,12 +167,38 @@ void TestPlatform::errorBoxTextEndsWithFullStop()
     QCOMPARE(errorBoxText(message), text);
 }
 
+void TestPlatform::fileErrorTextFollowsSystemErrorNumber_data()
+{
+    QTest::addColumn<int>("errorCode");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ENOENT") << ENOENT << "File not found";
+    QTest::newRow("ENOTDIR") << ENOTDIR << "Invalid filename";
+    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << "Invalid filename";
+    QTest::newRow("EMFILE") << EMFILE << "Too many open files";
+    QTest::newRow("ENFILE") << ENFILE << "Too many open files";
+    QTest::newRow("EACCES") << EACCES << "File access denied";
+    QTest::newRow("EPERM") << EPERM << "File access denied";
+    QTest::newRow("EROFS") << EROFS << "File access denied";
+    QTest::newRow("ENOSPC") << ENOSPC << "I/O error 28";
+    QTest::newRow("EISDIR") << EISDIR << "I/O error 21";
+    QTest::newRow("EIO") << EIO << "I/O error 5";
+}
+
+void TestPlatform::fileErrorTextFollowsSystemErrorNumber()
+{
+    QFETCH(int, errorCode);
+    QFETCH(QString, text);
+    const EInOutError error(errorCode);
+    QCOMPARE(QString::fromStdString(error.what()), text);
+    QCOMPARE(error.ErrorCode, errorCode);
+}
+
 void TestPlatform::exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
     QTest::newRow("standard exception") << 0 << "Boom.";
-    QTest::newRow("file error") << 1 << QString::fromStdString(inOutErrorMessage(EACCES) + ".");
+    QTest::newRow("file error") << 1 << "File access denied.";
     QTest::newRow("not an exception class") << 2 << "Unknown exception.";
 }
 

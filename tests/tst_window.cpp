@@ -1,4 +1,3 @@
-#include "EInOutError.h"
 #include "ErrorBoxWatcher.h"
 #include "Pictures.h"
 #include "TApplication.h"
@@ -10,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cerrno>
 #include <memory>
 
 namespace {
@@ -303,7 +301,7 @@ void TestWindow::failedSaveShowsOneErrorBoxAndEditorGoesOn()
     QCOMPARE(boxes.shown.size(), 1);
     const ErrorBoxWatcher::Box box = boxes.shown.first();
     QCOMPARE(box.caption, Application->Title());
-    QCOMPARE(box.text, QString::fromStdString(inOutErrorMessage(EISDIR)) + ".");
+    QCOMPARE(box.text, QStringLiteral("I/O error 21."));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttonCount, 1);
     QVERIFY(box.modal);
