@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -26,6 +27,31 @@ long peakResidentKb(pid_t pid)
             return std::stol(line.substr(6));
     }
     return -1;
+}
+
+enum class Outcome { Mapped, Ended, TimedOut };
+
+// Waits for the program's first top-level window, but not for ever: a
+// program that ends, or shows nothing, is reported instead.
+Outcome waitForFirstMap(Display *display, Window root, pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && event.xmap.event == root &&
+                !event.xmap.override_redirect)
+                return Outcome::Mapped;
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return Outcome::Ended;
+        // The map event ends the wait at once; the timeout only paces the
+        // check that the program still runs.
+        poll(&connection, 1, 50);
+    }
+    return Outcome::TimedOut;
 }
 
 } // namespace
@@ -52,10 +78,18 @@ int main(int argc, char *argv[])
         _exit(127);
     }
 
-    XEvent event;
-    do {
-        XNextEvent(display, &event);
-    } while (event.type != MapNotify || event.xmap.event != root || event.xmap.override_redirect);
+    const Outcome outcome = waitForFirstMap(display, root, pid);
+    if (outcome != Outcome::Mapped) {
+        std::fprintf(stderr, "map_probe: %s %s\n", argv[1],
+                     outcome == Outcome::Ended ? "ended without mapping a window"
+                                               : "mapped no window within 30 s");
+        if (outcome == Outcome::TimedOut) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        XCloseDisplay(display);
+        return 1;
+    }
     const double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
