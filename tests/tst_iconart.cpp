@@ -98,8 +98,8 @@ void TestIconArt::everySizeIsSquareCrispAndSeeThroughOutside()
     }
     QVERIFY(opaque > size * size / 3);
 
-    // The tank touches the icon's edge in its longer direction and is centred
-    // in the other, to within one pixel.
+    // Whole-factor enlarging leaves a margin; the tank sits centred in it
+    // both ways, to within one pixel.
     const QRect bounds = opaqueBounds(icon);
     QVERIFY(std::abs(bounds.left() - (size - 1 - bounds.right())) <= 1);
     QVERIFY(std::abs(bounds.top() - (size - 1 - bounds.bottom())) <= 1);
