@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iconv.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,27 @@ std::int32_t number(const std::string &line)
     return static_cast<std::int32_t>(value);
 }
 
+// The text's characters as read by iconv in the given encoding, or nothing
+// when the text is not valid there. Kept apart from the format's own
+// encoder, so that the two check each other.
+std::optional<std::u32string> charactersOf(const std::string &text, const char *encoding)
+{
+    const iconv_t converter = iconv_open("UTF-32LE", encoding);
+    require(converter != reinterpret_cast<iconv_t>(-1));
+    std::u32string characters(text.size(), U'\0');
+    char *in = const_cast<char *>(text.data());
+    std::size_t inLeft = text.size();
+    char *out = reinterpret_cast<char *>(characters.data());
+    std::size_t outLeft = characters.size() * sizeof(char32_t);
+    const bool valid =
+        iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    if (!valid)
+        return std::nullopt;
+    characters.resize(characters.size() - outLeft / sizeof(char32_t));
+    return characters;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -84,15 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const std::string &line : lines)
         require(line.find_first_of("\r\n") == std::string::npos);
     require(lines[0] == encodeTankCount(input.tankCount));
-    std::string asciiWithoutBreaks;
-    bool ascii = true;
-    for (char c : input.tankCount) {
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        if (c != '\r' && c != '\n')
-            asciiWithoutBreaks += c;
+    // Read back as Windows-1251, line 1 holds every typed character but line
+    // breaks, each as itself or, beyond ASCII, as '?' where that set has none.
+    if (std::optional<std::u32string> typed = charactersOf(input.tankCount, "UTF-8")) {
+        std::erase_if(*typed, [](char32_t c) { return c == U'\r' || c == U'\n'; });
+        const std::optional<std::u32string> written = charactersOf(lines[0], "CP1251");
+        require(written && written->size() == typed->size());
+        for (std::size_t i = 0; i < typed->size(); ++i)
+            require((*written)[i] == (*typed)[i] || ((*written)[i] == U'?' && (*typed)[i] >= 0x80));
     }
-    if (ascii)
-        require(lines[0] == asciiWithoutBreaks);
 
     require(number(lines[1]) == input.tank.left / CellSize);
     require(number(lines[2]) == input.tank.top / CellSize);
