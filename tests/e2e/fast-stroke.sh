@@ -7,22 +7,13 @@ set -euo pipefail
 editor=$1
 
 work=$(mktemp -d)
-editor_pid=''
-cleanup() {
-    [[ -z $editor_pid ]] || { kill -CONT "$editor_pid"; kill "$editor_pid"; } 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/x-session.sh"
+trap end_session EXIT
 
 start_xvfb
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/cwd"
-(cd "$work/cwd" && exec "$editor") &
-editor_pid=$!
-window=$(wait_for_window Editor "$editor_pid")
+mkdir -m 700 "$work/runtime" "$work/cwd"
+start_editor "$editor" "$work/cwd" "$work/runtime"
 
 press 12 12
 kill -STOP "$editor_pid"

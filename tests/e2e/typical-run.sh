@@ -8,22 +8,13 @@ editor=$1
 pictures=$2
 
 work=$(mktemp -d)
-editor_pid=''
-cleanup() {
-    [[ -z $editor_pid ]] || kill "$editor_pid" 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/x-session.sh"
+trap end_session EXIT
 
 start_xvfb
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/cwd"
-(cd "$work/cwd" && exec "$editor") &
-editor_pid=$!
-window=$(wait_for_window Editor "$editor_pid")
+mkdir -m 700 "$work/runtime" "$work/cwd"
+start_editor "$editor" "$work/cwd" "$work/runtime"
 
 # White blocks (selected at start): the press paints nothing, each move its cell.
 press 12 12; at 13 12; at 37 12; at 62 12; at 62 37; release

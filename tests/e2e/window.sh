@@ -10,19 +10,9 @@ pictures=$2
 screenshot_copy=${3:-}
 
 work=$(mktemp -d)
-editor_pid=''
-stop_editor() {
-    [[ -z $editor_pid ]] || { kill "$editor_pid" 2>/dev/null; wait "$editor_pid" 2>/dev/null; } || true
-    editor_pid=''
-}
-cleanup() {
-    stop_editor
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/x-session.sh"
+trap end_session EXIT
 
 # Everything the ordinary user needs to reach lies in $work.
 chmod 755 "$work"
@@ -30,17 +20,8 @@ mkdir -p "$work/bin" "$work/fresh" "$work/protected"
 cp "$editor" "$work/bin/tank-map-editor"
 start_xvfb
 
-run_editor() { # FOLDER RUNTIME_DIR [COMMAND PREFIX...]
-    local folder=$1 runtime=$2
-    shift 2
-    (cd "$folder" && exec "$@" env XDG_RUNTIME_DIR="$runtime" "$work/bin/tank-map-editor") \
-        >"$work/editor.log" 2>&1 &
-    editor_pid=$!
-    window=$(wait_for_window Editor "$editor_pid")
-}
-
 mkdir -m 700 "$work/runtime"
-run_editor "$work/fresh" "$work/runtime"
+start_editor "$work/bin/tank-map-editor" "$work/fresh" "$work/runtime"
 
 # Place and size: with no window manager the client area sits where stored.
 geometry=$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
@@ -87,7 +68,7 @@ if [[ $(id -u) -eq 0 ]]; then
     chown -R nobody:nogroup "$work/protected" "$work/user-runtime"
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
-run_editor "$work/protected" "$work/user-runtime" "${as_user[@]}"
+start_editor "$work/bin/tank-map-editor" "$work/protected" "$work/user-runtime" "${as_user[@]}"
 [[ $(ps -o user= -p "$editor_pid") != root ]] || fail "the editor runs as root"
 
 title=$(basename "$work/bin/tank-map-editor")

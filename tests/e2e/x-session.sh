@@ -1,8 +1,9 @@
-# Sourced by the end-to-end scripts: an X server of their own, windows found by
-# their titles, and the pointer in a window's client coordinates.
-# The caller provides $work (a scratch folder it removes) and fail().
+# Sourced by the end-to-end scripts: an X server of their own, the editor on
+# it, windows found by their titles, and the pointer in a window's client
+# coordinates. The caller provides $work (a scratch folder) and fail(), and
+# calls end_session on exit.
 
-xvfb_pid=''
+xvfb_pid='' editor_pid=''
 
 start_xvfb() {
     # Xvfb's output goes to a file: held open by the server, the test runner's
@@ -20,8 +21,26 @@ start_xvfb() {
     export DISPLAY
 }
 
-stop_xvfb() {
+# Starts EDITOR in FOLDER, behind COMMAND... if given (such as setpriv), and
+# sets $window once its window shows. Its output stays the test's own, so
+# that a sanitizer's report reaches the log.
+start_editor() { # EDITOR FOLDER RUNTIME_DIR [COMMAND...]
+    local program=$1 folder=$2 runtime=$3
+    shift 3
+    (cd "$folder" && exec "$@" env XDG_RUNTIME_DIR="$runtime" "$program") &
+    editor_pid=$!
+    window=$(wait_for_window Editor "$editor_pid")
+}
+
+stop_editor() {
+    [[ -z $editor_pid ]] || { kill -CONT "$editor_pid"; kill "$editor_pid"; wait "$editor_pid"; } 2>/dev/null || true
+    editor_pid=''
+}
+
+end_session() {
+    stop_editor
     [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
 }
 
 # The id of the visible window whose whole title is TITLE, once it shows;
