@@ -97,21 +97,8 @@ void TApplication::QtStartupSettings::PlatformStarted()
         held.swap(heldMessages);
     }
     for (const HeldMessage &message : held) {
-        const QMessageLogger logger(nullptr, 0, nullptr, message.category.constData());
-        switch (message.type) {
-        case QtDebugMsg:
-            logger.debug("%s", qUtf8Printable(message.text));
-            break;
-        case QtInfoMsg:
-            logger.info("%s", qUtf8Printable(message.text));
-            break;
-        case QtWarningMsg:
-            logger.warning("%s", qUtf8Printable(message.text));
-            break;
-        default:
-            logger.critical("%s", qUtf8Printable(message.text));
-            break;
-        }
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        qt_message_output(message.type, context, message.text);
     }
 }
 

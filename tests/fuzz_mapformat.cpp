@@ -70,23 +70,31 @@ std::int32_t number(const std::string &line)
 // The text's characters as read by iconv in the given encoding, or nothing
 // when the text is not valid there. Kept apart from the format's own
 // encoder, so that the two check each other.
-std::optional<std::u32string> charactersOf(const std::string &text, const char *encoding)
+class CharacterReader
 {
-    const iconv_t converter = iconv_open("UTF-32LE", encoding);
-    require(converter != reinterpret_cast<iconv_t>(-1));
-    std::u32string characters(text.size(), U'\0');
-    char *in = const_cast<char *>(text.data());
-    std::size_t inLeft = text.size();
-    char *out = reinterpret_cast<char *>(characters.data());
-    std::size_t outLeft = characters.size() * sizeof(char32_t);
-    const bool valid =
-        iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
-    iconv_close(converter);
-    if (!valid)
-        return std::nullopt;
-    characters.resize(characters.size() - outLeft / sizeof(char32_t));
-    return characters;
-}
+public:
+    explicit CharacterReader(const char *encoding) : m_converter(iconv_open("UTF-32LE", encoding))
+    {
+        require(m_converter != reinterpret_cast<iconv_t>(-1));
+    }
+
+    std::optional<std::u32string> operator()(const std::string &text) const
+    {
+        iconv(m_converter, nullptr, nullptr, nullptr, nullptr);
+        std::u32string characters(text.size(), U'\0');
+        char *in = const_cast<char *>(text.data());
+        std::size_t inLeft = text.size();
+        char *out = reinterpret_cast<char *>(characters.data());
+        std::size_t outLeft = characters.size() * sizeof(char32_t);
+        if (iconv(m_converter, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1))
+            return std::nullopt;
+        characters.resize(characters.size() - outLeft / sizeof(char32_t));
+        return characters;
+    }
+
+private:
+    iconv_t m_converter; // opened once: opening is the costly part
+};
 
 } // namespace
 
@@ -109,9 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(lines[0] == encodeTankCount(input.tankCount));
     // Read back as Windows-1251, line 1 holds every typed character but line
     // breaks, each as itself or, beyond ASCII, as '?' where that set has none.
-    if (std::optional<std::u32string> typed = charactersOf(input.tankCount, "UTF-8")) {
+    static const CharacterReader fromUtf8("UTF-8");
+    static const CharacterReader fromCp1251("CP1251");
+    if (std::optional<std::u32string> typed = fromUtf8(input.tankCount)) {
         std::erase_if(*typed, [](char32_t c) { return c == U'\r' || c == U'\n'; });
-        const std::optional<std::u32string> written = charactersOf(lines[0], "CP1251");
+        const std::optional<std::u32string> written = fromCp1251(lines[0]);
         require(written && written->size() == typed->size());
         for (std::size_t i = 0; i < typed->size(); ++i)
             require((*written)[i] == (*typed)[i] || ((*written)[i] == U'?' && (*typed)[i] >= 0x80));

@@ -6,14 +6,8 @@
 set -euo pipefail
 editor=$1
 
-work=$(mktemp -d)
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/x-session.sh"
-trap end_session EXIT
-
-start_xvfb
-mkdir -m 700 "$work/runtime" "$work/cwd"
-start_editor "$editor" "$work/cwd" "$work/runtime"
+start_session "$editor"
 
 press 12 12
 kill -STOP "$editor_pid"

@@ -7,14 +7,8 @@ set -euo pipefail
 editor=$1
 pictures=$2
 
-work=$(mktemp -d)
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/x-session.sh"
-trap end_session EXIT
-
-start_xvfb
-mkdir -m 700 "$work/runtime" "$work/cwd"
-start_editor "$editor" "$work/cwd" "$work/runtime"
+start_session "$editor"
 
 # White blocks (selected at start): the press paints nothing, each move its cell.
 press 12 12; at 13 12; at 37 12; at 62 12; at 62 37; release

@@ -9,10 +9,7 @@ editor=$1
 pictures=$2
 screenshot_copy=${3:-}
 
-work=$(mktemp -d)
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/x-session.sh"
-trap end_session EXIT
 
 # Everything the ordinary user needs to reach lies in $work.
 chmod 755 "$work"
@@ -71,8 +68,7 @@ fi
 start_editor "$work/bin/tank-map-editor" "$work/protected" "$work/user-runtime" "${as_user[@]}"
 [[ $(ps -o user= -p "$editor_pid") != root ]] || fail "the editor runs as root"
 
-title=$(basename "$work/bin/tank-map-editor")
-title=${title^}
+title=Tank-map-editor # the program file's name, as the box's caption
 # Two spots on the button: xdotool's --sync waits for the pointer to move.
 for attempt in 530:first 560:second; do
     click "${attempt%:*}" 484

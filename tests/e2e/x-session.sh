@@ -1,9 +1,10 @@
-# Sourced by the end-to-end scripts: an X server of their own, the editor on
-# it, windows found by their titles, and the pointer in a window's client
-# coordinates. The caller provides $work (a scratch folder) and fail(), and
-# calls end_session on exit.
+# Sourced by the end-to-end scripts: a scratch folder $work, an X server of
+# their own, the editor on it, windows found by their titles, and the pointer
+# in a window's client coordinates. Everything is taken down on exit.
 
+work=$(mktemp -d)
 xvfb_pid='' editor_pid=''
+fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_xvfb() {
     # Xvfb's output goes to a file: held open by the server, the test runner's
@@ -42,6 +43,14 @@ end_session() {
     [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
+trap end_session EXIT
+
+# The usual session: an X server, and EDITOR started in the empty $work/cwd.
+start_session() { # EDITOR
+    start_xvfb
+    mkdir -m 700 "$work/runtime" "$work/cwd"
+    start_editor "$1" "$work/cwd" "$work/runtime"
+}
 
 # The id of the visible window whose whole title is TITLE, once it shows;
 # fails at once if process PID ends first.
@@ -75,4 +84,5 @@ wait_for_file() { # PATH
         [[ -s $1 ]] && return
         sleep 0.05
     done
+    fail "no $1 within 5 s"
 }
