@@ -1,5 +1,7 @@
 #include "IconArt.h"
 
+#include "TBitmap.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -7,19 +9,6 @@
 namespace IconArt {
 
 namespace {
-
-QImage withoutGround(const QImage &picture)
-{
-    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] == keyColour)
-                line[x] = qRgba(0, 0, 0, 0);
-        }
-    }
-    return image;
-}
 
 QRect opaqueBounds(const QImage &image)
 {
@@ -42,7 +31,7 @@ QImage iconImage(const QImage &picture, int size)
     if (picture.isNull() || size <= 0)
         return icon;
 
-    const QImage ground = withoutGround(picture);
+    const QImage ground = keyedOut(picture);
     const QRect bounds = opaqueBounds(ground);
     if (bounds.isEmpty())
         return icon;

@@ -4,17 +4,14 @@
 
 // Turns the 25 × 25 tank picture into a square application icon of any size.
 //
-// The picture is pixel art, so it is never smoothed: white, the colour the
-// game treats as "see-through" in its pictures, becomes transparent; the
-// transparent border is trimmed so the tank fills the icon; then the tank is
-// enlarged by the largest whole factor that fits (or, for icons smaller than
-// the tank, shrunk by dropping whole rows and columns) and centred on a
-// transparent square. Every opaque pixel of the result is a colour of the
-// picture.
+// The picture is pixel art, so it is never smoothed. Its ground becomes
+// transparent by the rule the window uses to show the marker over the map
+// (TBitmap.h); the transparent border is trimmed so the tank fills the icon;
+// then the tank is enlarged by the largest whole factor that fits (or, for
+// icons smaller than the tank, shrunk by dropping whole rows and columns) and
+// centred on a transparent square. Every opaque pixel of the result is a
+// colour of the picture.
 namespace IconArt {
-
-// The picture's colour that stands for "no pixel here".
-inline constexpr QRgb keyColour = 0xFFFFFFFFu;
 
 QImage iconImage(const QImage &picture, int size);
 

@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "IconArt.h"
+#include "MapModel.h"
 
 #include <QColor>
 #include <QPainter>
@@ -19,9 +20,6 @@
 #include "white-block.xpm"
 
 namespace {
-
-constexpr int CellsPerSide = 20;
-constexpr int CellPixels = 25;
 
 struct NamedXpm
 {
@@ -59,7 +57,7 @@ QImage builtInPicture(const QString &name)
 
 QImage mapBackground()
 {
-    QImage background(CellsPerSide * CellPixels, CellsPerSide * CellPixels, QImage::Format_RGB32);
+    QImage background(GridSize * CellSize, GridSize * CellSize, QImage::Format_RGB32);
     // One fill with the cell as a texture tiles it in a single pass; drawing
     // it 400 times cost more than the rest of building the window.
     QPainter(&background).fillRect(background.rect(), QBrush(QImage(empty_xpm)));

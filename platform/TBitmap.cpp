@@ -7,7 +7,21 @@ void TBitmap::Assign(const QImage &picture)
     m_image = picture.convertToFormat(QImage::Format_RGB32);
 }
 
-QRgb TBitmap::TransparentColor() const
+QRgb transparentColorOf(const QImage &picture)
 {
-    return m_image.isNull() ? 0 : m_image.pixel(0, m_image.height() - 1);
+    return picture.isNull() ? 0 : picture.pixel(0, picture.height() - 1);
+}
+
+QImage keyedOut(const QImage &picture)
+{
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = transparentColorOf(image);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] == key)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return image;
 }

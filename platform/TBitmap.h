@@ -4,6 +4,13 @@
 
 #include <QImage>
 
+// The colour that a picture shown transparent lets see through: the colour
+// of its bottom-left pixel.
+QRgb transparentColorOf(const QImage &picture);
+
+// The picture with every pixel of its transparent colour made see-through.
+QImage keyedOut(const QImage &picture);
+
 // A picture held as 32-bit pixels, with a canvas that draws into it.
 class TBitmap
 {
@@ -21,7 +28,7 @@ public:
 
     // A transparent picture lets the pixels of this colour show what lies
     // beneath; it is the colour of the bottom-left pixel.
-    QRgb TransparentColor() const;
+    QRgb TransparentColor() const { return transparentColorOf(m_image); }
 
     TCanvas *Canvas() { return &m_canvas; }
 

@@ -61,17 +61,8 @@ const QImage &TImage::shownImage()
 {
     if (!m_transparent)
         return m_picture.Image();
-    if (m_keyedOut.isNull()) {
-        m_keyedOut = m_picture.Image().convertToFormat(QImage::Format_ARGB32);
-        const QRgb key = m_picture.TransparentColor();
-        for (int y = 0; y < m_keyedOut.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(m_keyedOut.scanLine(y));
-            for (int x = 0; x < m_keyedOut.width(); ++x) {
-                if (line[x] == key)
-                    line[x] = qRgba(0, 0, 0, 0);
-            }
-        }
-    }
+    if (m_keyedOut.isNull())
+        m_keyedOut = keyedOut(m_picture.Image());
     return m_keyedOut;
 }
 

@@ -30,7 +30,7 @@ QSet<QRgb> pictureColours(const QImage &picture)
 QImage smallPicture()
 {
     QImage picture(5, 4, QImage::Format_ARGB32);
-    picture.fill(IconArt::keyColour);
+    picture.fill(Qt::white);
     const QRgb colours[2][3] = {{0xFFFF0000, 0xFF00FF00, 0xFF0000FF},
                                 {0xFF112233, 0xFFFEFEFE, 0xFF000000}};
     for (int y = 0; y < 2; ++y)
@@ -92,7 +92,7 @@ void TestIconArt::everySizeIsSquareCrispAndSeeThroughOutside()
                 continue;
             QCOMPARE(qAlpha(pixel), 255);
             QVERIFY2(colours.contains(pixel), qPrintable(QString::number(pixel, 16)));
-            QVERIFY(pixel != IconArt::keyColour);
+            QVERIFY(pixel != qRgb(255, 255, 255));
             ++opaque;
         }
     }
