@@ -2,6 +2,9 @@
 
 #include <cerrno>
 
+namespace {
+
+// "File not found", "File access denied", ... or "I/O error N".
 std::string inOutErrorMessage(int errorCode)
 {
     switch (errorCode) {
@@ -21,6 +24,8 @@ std::string inOutErrorMessage(int errorCode)
         return "I/O error " + std::to_string(errorCode);
     }
 }
+
+} // namespace
 
 EInOutError::EInOutError(int errorCode)
     : std::runtime_error(inOutErrorMessage(errorCode)), ErrorCode(errorCode)

@@ -12,6 +12,3 @@ public:
 
     int ErrorCode;
 };
-
-// "File not found", "File access denied", ... or "I/O error N".
-std::string inOutErrorMessage(int errorCode);

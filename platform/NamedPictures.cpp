@@ -20,5 +20,5 @@ void registerPicture(const QString &name, const QImage &picture)
 QImage pictureNamed(const QString &name)
 {
     const auto registered = registeredPictures().constFind(name);
-    return registered != registeredPictures().cend() ? *registered : QImage(name);
+    return registered != registeredPictures().cend() ? *registered : QImage();
 }

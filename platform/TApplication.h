@@ -35,7 +35,6 @@ public:
             m_mainForm = reference;
         m_forms.push_back(std::move(form));
     }
-    TForm *MainForm() const { return m_mainForm; }
     int Run();
 
     void HandleException(std::exception_ptr error);

@@ -57,7 +57,7 @@ void TForm::setBorderIcons(TBorderIcons icons)
 void TForm::setColor(TColor color)
 {
     m_color = color;
-    setBackgroundRole(color == clBtnFace ? QPalette::Button : QPalette::Base);
+    setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 }
 

@@ -25,8 +25,8 @@ public:
     enum TBorderIcon { biSystemMenu = 0x1, biMinimize = 0x2, biMaximize = 0x4 };
     Q_DECLARE_FLAGS(TBorderIcons, TBorderIcon)
     Q_FLAG(TBorderIcons)
-    // Only the system colours that a layout may ask for.
-    enum TColor { clWindow, clBtnFace };
+    // The one system colour that the layout asks for.
+    enum TColor { clBtnFace };
     Q_ENUM(TColor)
 
     explicit TForm(QWidget *parent = nullptr);

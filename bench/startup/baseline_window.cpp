@@ -1,6 +1,6 @@
 // The yardstick for start-up: a bare Qt Widgets window of the editor's shape
 // (a 500 x 500 image, six radio buttons and a line edit in 583 x 504), built
-// with the same flags, doing nothing else.
+// in the same build as the editor, doing nothing else.
 
 #include <QApplication>
 #include <QImage>
