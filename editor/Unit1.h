@@ -10,7 +10,8 @@
 #include "TXPManifest.h"
 
 // The editor's one window: the map, the tile palette, the two markers, the
-// tank count and "Save". Its layout and handler bindings are in Unit1.ui.
+// tank count and "Save". Its layout, and which handler each control's event
+// calls, are in Unit1.ui.
 class TForm1 : public TForm
 {
     Q_OBJECT

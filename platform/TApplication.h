@@ -69,15 +69,14 @@ QString applicationTitle(const QString &programFileName);
 // so "File access denied" ends with one and "Disk full." keeps its own.
 QString errorBoxText(const QString &message);
 
-// Every event handler of the program is called through here. An exception
-// must never unwind through Qt's event loop, so this is where it stops and
-// is shown; the loop then goes on with the next event.
-template <class Handler, class... Args> void CallHandler(const Handler &handler, Args &&...args)
+// Every control raises its events through here: emitting the event's signal
+// runs the handlers connected to it, directly. An exception must never
+// unwind through Qt's event loop, so this is where it stops and is shown;
+// the loop then goes on with the next event.
+template <class Emit> void RaiseEvent(const Emit &emitEvent)
 {
-    if (!handler)
-        return;
     try {
-        handler(std::forward<Args>(args)...);
+        emitEvent();
     } catch (...) {
         Application->HandleException(std::current_exception());
     }

@@ -2,24 +2,11 @@
 
 #include "TApplication.h"
 #include "TEdit.h"
-#include "TImage.h"
 #include "TRadioButton.h"
-#include "TSpeedButton.h"
 
 #include <QFontDatabase>
-#include <QMetaMethod>
-
-#include <stdexcept>
 
 namespace {
-
-// The parameters of each kind of handler, as the form's slots declare them.
-QByteArray handlerParameters(const QByteArray &event)
-{
-    if (event == "OnMouseMove")
-        return "(TObject*,TShiftState,int,int)";
-    return "(TObject*)";
-}
 
 // Sans families with Cyrillic letters, for where the designed font is missing;
 // the label's text is Russian.
@@ -63,62 +50,9 @@ void TForm::setColor(TColor color)
 
 void TForm::Loaded()
 {
-    bindHandlers();
     raiseWindowedControls();
     applyFrame();
-    CallHandler(OnCreate, this);
-}
-
-void TForm::bindHandlers()
-{
-    QList<QObject *> components = findChildren<QObject *>();
-    components.prepend(this);
-    for (QObject *component : components) {
-        for (const QByteArray &property : component->dynamicPropertyNames()) {
-            if (property.startsWith("On"))
-                bindHandler(component, property, findHandler(property, component));
-        }
-    }
-}
-
-QMetaMethod TForm::findHandler(const QByteArray &event, const QObject *component) const
-{
-    const QByteArray name = component->property(event).toByteArray();
-    const QByteArray signature =
-        QMetaObject::normalizedSignature(name + handlerParameters(event).constData());
-    const int index = metaObject()->indexOfMethod(signature);
-    if (index < 0) {
-        throw std::logic_error("The layout gives " + component->objectName().toStdString() + "." +
-                               event.toStdString() + " the handler " + signature.toStdString() +
-                               ", which the form does not have");
-    }
-    return metaObject()->method(index);
-}
-
-void TForm::bindHandler(QObject *component, const QByteArray &event, const QMetaMethod &method)
-{
-    const TNotifyEvent notify = [this, method](TObject *Sender) {
-        method.invoke(this, Qt::DirectConnection, Q_ARG(TObject *, Sender));
-    };
-    auto *image = qobject_cast<TImage *>(component);
-    auto *radioButton = qobject_cast<TRadioButton *>(component);
-    auto *speedButton = qobject_cast<TSpeedButton *>(component);
-
-    if (event == "OnMouseMove" && image) {
-        image->OnMouseMove = [this, method](TObject *Sender, TShiftState Shift, int X, int Y) {
-            method.invoke(this, Qt::DirectConnection, Q_ARG(TObject *, Sender),
-                          Q_ARG(TShiftState, Shift), Q_ARG(int, X), Q_ARG(int, Y));
-        };
-    } else if (event == "OnClick" && radioButton) {
-        radioButton->OnClick = notify;
-    } else if (event == "OnClick" && speedButton) {
-        speedButton->OnClick = notify;
-    } else if (event == "OnCreate" && component == this) {
-        OnCreate = notify;
-    } else {
-        throw std::logic_error(component->objectName().toStdString() + " has no event " +
-                               event.toStdString());
-    }
+    RaiseEvent([this] { emit OnCreate(this); });
 }
 
 // Radio buttons and edit fields were child windows on the old platform, and

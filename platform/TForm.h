@@ -4,11 +4,8 @@
 
 #include <QWidget>
 
-class QMetaMethod;
-
-// A top-level window built from a stored layout. The layout names each event
-// handler as a string; Loaded() binds those names to the form's slots, the
-// way the old platform bound its published methods.
+// A top-level window built from a stored layout; the layout's connections
+// bind each control's event to the derived form's handler.
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -49,11 +46,12 @@ public:
     int PixelsPerInch() const { return m_pixelsPerInch; }
     void setPixelsPerInch(int pixelsPerInch) { m_pixelsPerInch = pixelsPerInch; }
 
-    TNotifyEvent OnCreate;
+signals:
+    void OnCreate(TObject *Sender);
 
 protected:
     // Called by the derived form's constructor once its layout is loaded:
-    // binds the handlers, settles stacking and frame, then raises OnCreate.
+    // settles stacking and frame, then raises OnCreate.
     void Loaded();
 
     // The designed font is settled the moment the layout sets it, before any
@@ -62,9 +60,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void bindHandlers();
-    void bindHandler(QObject *component, const QByteArray &event, const QMetaMethod &method);
-    QMetaMethod findHandler(const QByteArray &event, const QObject *component) const;
     void raiseWindowedControls();
     void applyFrame();
     void applyDesignedFont();

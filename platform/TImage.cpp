@@ -89,8 +89,9 @@ void TImage::mouseMoveEvent(QMouseEvent *event)
     // Floor, not round: on a scaled screen a pointer at 24.5 is still in the
     // pixel column 24.
     const QPointF position = event->position();
-    CallHandler(OnMouseMove, this, shiftStateOf(*event), qFloor(position.x()),
-                qFloor(position.y()));
+    RaiseEvent([&] {
+        emit OnMouseMove(this, shiftStateOf(*event), qFloor(position.x()), qFloor(position.y()));
+    });
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent *event)

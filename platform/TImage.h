@@ -35,7 +35,8 @@ public:
     void setLeft(int left) { move(left, y()); }
     void setTop(int top) { move(x(), top); }
 
-    TMouseMoveEvent OnMouseMove;
+signals:
+    void OnMouseMove(TObject *Sender, TShiftState Shift, int X, int Y);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -12,5 +12,5 @@ void TRadioButton::checkedChanged(bool checked)
 {
     setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
     if (checked)
-        CallHandler(OnClick, this);
+        RaiseEvent([this] { emit OnClick(this); });
 }

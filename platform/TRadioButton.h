@@ -14,9 +14,10 @@ class TRadioButton : public QRadioButton
 public:
     explicit TRadioButton(QWidget *parent = nullptr);
 
+signals:
     // Raised when the button becomes checked, not when a checked button is
     // clicked again.
-    TNotifyEvent OnClick;
+    void OnClick(TObject *Sender);
 
 private:
     void checkedChanged(bool checked);

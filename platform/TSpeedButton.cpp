@@ -6,5 +6,6 @@ TSpeedButton::TSpeedButton(QWidget *parent) : QPushButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoDefault(false);
-    connect(this, &QAbstractButton::clicked, this, [this] { CallHandler(OnClick, this); });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { RaiseEvent([this] { emit OnClick(this); }); });
 }

@@ -13,6 +13,7 @@ class TSpeedButton : public QPushButton
 public:
     explicit TSpeedButton(QWidget *parent = nullptr);
 
+signals:
     // Raised by a left press and release over the button.
-    TNotifyEvent OnClick;
+    void OnClick(TObject *Sender);
 };

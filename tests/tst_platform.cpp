@@ -7,6 +7,7 @@
 #include "TEdit.h"
 #include "TImage.h"
 #include "TLabel.h"
+#include "TRadioButton.h"
 #include "TSpeedButton.h"
 
 #include <QClipboard>
@@ -51,9 +52,10 @@ private:
         auto *image = new TImage(&host);
         image->setObjectName(name);
         image->setGeometry(geometry);
-        image->OnMouseMove = [this](TObject *Sender, TShiftState Shift, int X, int Y) {
-            moves.append({Sender->objectName(), Shift, QPoint(X, Y)});
-        };
+        QObject::connect(image, &TImage::OnMouseMove,
+                         [this](TObject *Sender, TShiftState Shift, int X, int Y) {
+                             moves.append({Sender->objectName(), Shift, QPoint(X, Y)});
+                         });
         return image;
     }
 };
@@ -84,6 +86,8 @@ private slots:
     void fileErrorTextFollowsSystemErrorNumber();
     void exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn_data();
     void exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn();
+    void everyControlsEventStopsAnExceptionAtTheErrorBox_data();
+    void everyControlsEventStopsAnExceptionAtTheErrorBox();
 
     void speedButtonClicksOnLeftPressAndReleaseOverIt_data();
     void speedButtonClicksOnLeftPressAndReleaseOverIt();
@@ -212,14 +216,14 @@ void TestPlatform::exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn()
     auto *button = new TSpeedButton(&host);
     button->setGeometry(20, 20, 65, 25);
     int clicks = 0;
-    button->OnClick = [&](TObject *) {
+    connect(button, &TSpeedButton::OnClick, [&](TObject *) {
         ++clicks;
         if (kind == 0)
             throw std::runtime_error("Boom");
         if (kind == 1)
             throw EInOutError(EACCES);
         throw 42;
-    };
+    });
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
 
@@ -239,6 +243,55 @@ void TestPlatform::exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn()
     QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(50, 30));
     QCOMPARE(clicks, 2);
     QCOMPARE(boxes.shown.size(), 2);
+}
+
+// Each kind of control raises its own event, so each must raise it inside
+// the guard; one that emitted outside would let the exception into Qt's loop.
+void TestPlatform::everyControlsEventStopsAnExceptionAtTheErrorBox_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("image: mouse move") << "image";
+    QTest::newRow("radio button: click") << "radio button";
+    QTest::newRow("speed button: click") << "speed button";
+}
+
+void TestPlatform::everyControlsEventStopsAnExceptionAtTheErrorBox()
+{
+    QFETCH(QString, control);
+
+    QWidget host;
+    host.resize(200, 100);
+    const QRect place(20, 20, 40, 25);
+    // A moving pointer raises several events; the first one fails.
+    int raised = 0;
+    const auto fail = [&raised](TObject *) {
+        if (raised++ == 0)
+            throw EInOutError(ENOSPC);
+    };
+    if (control == "image") {
+        auto *image = new TImage(&host);
+        image->setGeometry(place);
+        connect(image, &TImage::OnMouseMove,
+                [&fail](TObject *Sender, TShiftState, int, int) { fail(Sender); });
+    } else if (control == "radio button") {
+        auto *radioButton = new TRadioButton(&host);
+        radioButton->setGeometry(place);
+        connect(radioButton, &TRadioButton::OnClick, fail);
+    } else {
+        auto *speedButton = new TSpeedButton(&host);
+        speedButton->setGeometry(place);
+        connect(speedButton, &TSpeedButton::OnClick, fail);
+    }
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    ErrorBoxWatcher boxes;
+    QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseMove(host.windowHandle(), QPoint(31, 31));
+    QTest::mouseRelease(host.windowHandle(), Qt::LeftButton, {}, QPoint(31, 31));
+
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown.first().text, QString("I/O error 28."));
 }
 
 void TestPlatform::speedButtonClicksOnLeftPressAndReleaseOverIt_data()
@@ -264,9 +317,7 @@ void TestPlatform::speedButtonClicksOnLeftPressAndReleaseOverIt()
     auto *speedButton = new TSpeedButton(&host);
     speedButton->setGeometry(20, 20, 65, 25);
     int clicked = 0;
-    speedButton->OnClick = [&](TObject *) {
-        ++clicked;
-    };
+    connect(speedButton, &TSpeedButton::OnClick, [&](TObject *) { ++clicked; });
     host.show();
     QVERIFY(QTest::qWaitForWindowActive(&host));
     edit->setFocus();
