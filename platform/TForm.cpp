@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "Accessibility.h"
 #include "TApplication.h"
 #include "TEdit.h"
 #include "TImage.h"
@@ -41,6 +42,7 @@ QStringList cyrillicSansFamilies()
 
 TForm::TForm(QWidget *parent) : QWidget(parent)
 {
+    installAccessibility();
     setColor(m_color);
 }
 
