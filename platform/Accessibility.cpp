@@ -12,8 +12,8 @@ bool isDecoration(const QWidget *control)
     return qobject_cast<const TImage *>(control) && control->accessibleName().isEmpty();
 }
 
-// A form's controls as a screen reader reads them: in stacking order, as
-// Qt's own widget interface lists them, less the decorations.
+// A form's controls as a screen reader reads them: its child widgets in
+// stacking order, as Qt lists them for any widget, less the decorations.
 class AccessibleForm : public QAccessibleWidget
 {
 public:

@@ -27,8 +27,13 @@ trap end_accessibility_session EXIT
 start_xvfb
 # A screen-reader user is an ordinary user: everything of the session but the
 # X server runs as one, in a home folder of its own.
+# The programs are copied where that user can reach them, whatever the
+# checkout's own folders allow.
 home=$work/home
 mkdir -m 700 "$home" "$home/runtime" "$home/cwd"
+mkdir "$work/bin"
+cp "$editor" "$work/bin/tank-map-editor"
+cp "$here/screen-reader.py" "$work/bin/"
 as_user=()
 if [[ $(id -u) -eq 0 ]]; then
     chmod 711 "$work"
@@ -68,14 +73,14 @@ a11y_bus org.a11y.Bus.GetAddress >/dev/null || fail "no accessibility bus within
 a11y_bus org.freedesktop.DBus.Properties.Set \
     string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null
 
-start_editor "$editor" "$home/cwd" "$home/runtime" "${as_user[@]}"
+start_editor "$work/bin/tank-map-editor" "$home/cwd" "$home/runtime" "${as_user[@]}"
 [[ $(ps -o user= -p "$editor_pid") != root ]] || [[ ${#as_user[@]} -eq 0 ]] || fail "the editor runs as root"
 
-"${as_user[@]}" "$here/screen-reader.py" choose 7
+"${as_user[@]}" "$work/bin/screen-reader.py" choose 7
 # The pointer paints one cell, (4, 2), with what the screen reader chose: the
 # press paints nothing, the move its cell.
 press 112 62; at 113 62; release
-"${as_user[@]}" "$here/screen-reader.py" save
+"${as_user[@]}" "$work/bin/screen-reader.py" save
 
 wait_for_file "$home/cwd/Map.btl"
 expected=$(printf '%s\r\n' 7 20 11 3 4 2 | od -c)
