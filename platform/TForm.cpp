@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "Accessibility.h"
 #include "TApplication.h"
 #include "TEdit.h"
 #include "TRadioButton.h"
@@ -28,6 +29,7 @@ QStringList cyrillicSansFamilies()
 
 TForm::TForm(QWidget *parent) : QWidget(parent)
 {
+    installAccessibility();
     setColor(m_color);
 }
 

@@ -134,7 +134,7 @@ void TestWindow::controlsKeepTheirStoredSettings_data()
         QTest::newRow(name) << name << "TImage" << geometry << picture << transparent << ""
                             << accessibleName;
     };
-    image("Image1", QRect(0, 0, 500, 500), "MapBackground");
+    image("Image1", QRect(0, 0, 500, 500), "MapBackground", false, "Map");
     image("Image2", QRect(536, 16, 25, 25), "WhiteBlock");
     image("Image3", QRect(536, 56, 25, 25), "Brick");
     image("Image4", QRect(536, 96, 25, 25), "Crate");

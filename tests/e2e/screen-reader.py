@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+# The editor as a screen reader meets it over AT-SPI: the tree it reads and
+# the actions it offers. The system interpreter, not the first python3 on the
+# PATH, since that is where Debian's python3-pyatspi is.
+# Usage: screen-reader.py choose COUNT | save
+#   choose: checks the tree and the field's label, picks "Brick" through its
+#           action and types COUNT through the field's editable text.
+#   save:   presses "Save" through its action.
+import sys
+import time
+
+import pyatspi
+
+EXPECTED_CHILDREN = [
+    ("image", "Map"),
+    ("push button", "Save"),
+    ("label", "Танков:"),
+    ("image", "Flag"),
+    ("image", "Tank"),
+    ("radio button", "White block"),
+    ("radio button", "Brick"),
+    ("radio button", "Crate"),
+    ("radio button", "Water"),
+    ("radio button", "Stone block"),
+    ("radio button", "Empty"),
+    ("text", "Танков:"),
+]
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def until(condition, what, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = condition()
+        if found:
+            return found
+        time.sleep(0.1)
+    fail(f"{what} within {seconds} s")
+
+
+# The editor registers with the registry a moment after its window shows.
+def editor_window():
+    def find():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "tank-map-editor" and app.childCount:
+                return app[0]
+        return None
+
+    return until(find, "no tank-map-editor application on the accessibility bus")
+
+
+def child_named(window, name, role):
+    for child in window:
+        if child.name == name and child.getRoleName() == role:
+            return child
+    fail(f"no {role} named {name!r}")
+
+
+def related(node, relation_type):
+    targets = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == relation_type:
+            targets += [relation.getTarget(i) for i in range(relation.getNTargets())]
+    return targets
+
+
+def do_action(node, action):
+    actions = node.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if action not in names:
+        fail(f"{node.name!r} offers {names}, not {action!r}")
+    if not actions.doAction(names.index(action)):
+        fail(f"{node.name!r} refused {action!r}")
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def choose(count):
+    window = editor_window()
+    if window.getRoleName() != "frame" or window.name != "Editor":
+        fail(f"the window is a {window.getRoleName()} named {window.name!r}")
+    children = [(child.getRoleName(), child.name) for child in window]
+    if children != EXPECTED_CHILDREN:
+        fail(f"the window's children are {children}")
+
+    label = child_named(window, "Танков:", "label")
+    field = child_named(window, "Танков:", "text")
+    if related(field, pyatspi.RELATION_LABELLED_BY) != [label]:
+        fail("the field is not labelled by the label")
+    if related(label, pyatspi.RELATION_LABEL_FOR) != [field]:
+        fail("the label is not the field's label")
+
+    white_block = child_named(window, "White block", "radio button")
+    brick = child_named(window, "Brick", "radio button")
+    if not checked(white_block) or checked(brick):
+        fail("the editor does not start with White block chosen")
+    do_action(brick, "Toggle")
+    until(lambda: checked(brick) and not checked(white_block), "Brick is not chosen")
+
+    field.queryEditableText().setTextContents(count)
+    text = field.queryText()
+    shown = text.getText(0, text.characterCount)
+    if shown != count:
+        fail(f"the field holds {shown!r} after typing {count!r}")
+    print(f"screen reader: tree as expected; Brick chosen; {count!r} typed")
+
+
+def save():
+    do_action(child_named(editor_window(), "Save", "push button"), "Press")
+    print("screen reader: Save pressed")
+
+
+if __name__ == "__main__":
+    if sys.argv[1:2] == ["choose"] and len(sys.argv) == 3:
+        choose(sys.argv[2])
+    elif sys.argv[1:] == ["save"]:
+        save()
+    else:
+        fail("usage: screen-reader.py choose COUNT | save")
