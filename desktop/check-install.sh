@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch root, then checks that the freedesktop
-# layout is complete and that both validators have nothing at all to say.
+# layout and the copyright, changelog and manual page are complete, and that
+# both validators have nothing at all to say.
 # Usage: check-install.sh BUILD_DIR APP_ID ICON_NAME SIZE...
 set -euo pipefail
 build=$1 app_id=$2 icon_name=$3
@@ -22,6 +23,13 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 usr=$root/usr
 [[ -x $usr/bin/tank-map-editor ]] || fail "no executable at usr/bin/tank-map-editor"
+for doc in doc/tank-map-editor/copyright doc/tank-map-editor/changelog.gz man/man1/tank-map-editor.1.gz; do
+    if [[ ! -f $usr/share/$doc ]]; then
+        fail "no usr/share/$doc"
+    elif [[ $doc == *.gz ]] && ! gzip -t "$usr/share/$doc" 2>/dev/null; then
+        fail "usr/share/$doc is not a whole gzip file"
+    fi
+done
 desktop=$usr/share/applications/$app_id.desktop
 metainfo=$usr/share/metainfo/$app_id.metainfo.xml
 [[ -f $desktop ]] || fail "no $desktop"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package end to end, as a person would meet it: build the .deb,
-# install it with apt, start the installed program from an empty folder under
-# its own X server, press "Save", find Map.btl, and remove the package again.
+# hold it to Debian's standards with lintian, install it with apt, start the
+# installed program from an empty folder under its own X server, press
+# "Save", find Map.btl, and remove the package again.
 # Usage: package-test.sh BUILD_DIR APP_ID ICON_NAME SIZE...
-# Exits 77 (skipped) when not root, since only root may install packages.
+# Exits 77 (skipped) after lintian when not root, since only root may install
+# packages.
 set -euo pipefail
 build=$(cd "$1" && pwd) app_id=$2 icon_name=$3
 shift 3
@@ -14,19 +16,13 @@ program=/usr/bin/tank-map-editor
 say() { echo "package-test: $*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-if [[ $(id -u) -ne 0 ]]; then
-    say "SKIP: installing a Debian package needs root (CI runs as root)"
-    exit 77
-fi
-for tool in cpack apt-get dpkg dpkg-deb dpkg-shlibdeps Xvfb xdotool flock; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps test)"
-done
-
-# Two runs at once would install and remove the same package under each other.
-lock_dir=/run/lock
-[[ -d $lock_dir ]] || lock_dir=/tmp
-exec 9>"$lock_dir/tank-map-editor-package-test.lock"
-flock -w 600 9 || fail "another package test held the lock for 10 minutes"
+need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps test)"
+    done
+}
+need cpack dpkg-deb dpkg-shlibdeps lintian setpriv
 
 work=$(mktemp -d)
 chmod 755 "$work" # apt reads the .deb as its own unprivileged user
@@ -67,6 +63,51 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# 1. Build the package.
+say "building the package"
+(cd "$build" && cpack --config CPackConfig.cmake -B "$work/cpack") >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack failed"; }
+debs=("$work"/cpack/"$package"_*.deb)
+[[ -f ${debs[0]} ]] || fail "cpack made no $package .deb"
+deb=${debs[0]}
+chmod 755 "$work/cpack"
+chmod 644 "$deb"
+say "$(basename "$deb"): $(stat -c %s "$deb") bytes"
+depends=$(dpkg-deb -f "$deb" Depends)
+say "Depends: $depends"
+depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
+for needed in libqt6core6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core; do
+    grep -qxF "$needed" <<<"$depended" || fail "the package does not depend on $needed"
+done
+
+# 2. Lintian, with every tag shown down to the pedantic and experimental
+# ones. Any tag at all fails: the package has none, so a new one is a fault
+# to mend, not noise. Lintian unpacks what it checks and warns against doing
+# that as root, so as root it runs as nobody.
+as_nobody=()
+[[ $(id -u) -ne 0 ]] || as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent)
+lint_status=0
+"${as_nobody[@]}" lintian --no-cfg --display-info --display-experimental --pedantic \
+    --fail-on error,warning,info,pedantic,experimental "$deb" >"$work/lintian.log" 2>&1 ||
+    lint_status=$?
+if [[ $lint_status -ne 0 || -s $work/lintian.log ]]; then
+    cat "$work/lintian.log"
+    fail "lintian found fault with the package (exit $lint_status)"
+fi
+say "lintian -I -E --pedantic: no tags"
+
+if [[ $(id -u) -ne 0 ]]; then
+    say "SKIP: installing a Debian package needs root (CI runs as root)"
+    exit 77
+fi
+need apt-get dpkg Xvfb xdotool flock
+
+# Two runs at once would install and remove the same package under each other.
+lock_dir=/run/lock
+[[ -d $lock_dir ]] || lock_dir=/tmp
+exec 9>"$lock_dir/tank-map-editor-package-test.lock"
+flock -w 600 9 || fail "another package test held the lock for 10 minutes"
+
 # A package installed before the test is set aside as a .deb rebuilt from
 # what dpkg installed, and put back at the end.
 if [[ $(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null) == ii* ]]; then
@@ -90,22 +131,7 @@ if [[ $(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null) == ii* ]]
     dpkg -r "$package" >/dev/null
 fi
 
-# 1. Build the package.
-say "building the package"
-(cd "$build" && cpack --config CPackConfig.cmake -B "$work/cpack") >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log"; fail "cpack failed"; }
-debs=("$work"/cpack/"$package"_*.deb)
-[[ -f ${debs[0]} ]] || fail "cpack made no $package .deb"
-deb=${debs[0]}
-say "$(basename "$deb"): $(stat -c %s "$deb") bytes"
-depends=$(dpkg-deb -f "$deb" Depends)
-say "Depends: $depends"
-depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-for needed in libqt6core6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core; do
-    grep -qxF "$needed" <<<"$depended" || fail "the package does not depend on $needed"
-done
-
-# 2. Install it with apt, as a person would.
+# 3. Install it with apt, as a person would.
 packages_before=$(apt_get -s autoremove 2>/dev/null | awk '/^Remv /{print $2}' | sort)
 installed_ours=1
 apt_get install -y --no-install-recommends "$deb" >"$work/install.log" 2>&1 ||
@@ -123,7 +149,7 @@ for path in "${expected_files[@]}"; do
 done
 say "installed: $program and its desktop entry, metainfo and ${#sizes[@]} icons"
 
-# 3. Run the installed program under its own X server, from an empty folder.
+# 4. Run the installed program under its own X server, from an empty folder.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for ((i = 0; i < 200; i++)); do
@@ -153,10 +179,10 @@ done
 [[ -n $window ]] || { cat "$work/editor.log"; fail "no window titled Editor within 30 s"; }
 say "window $window is up on $DISPLAY"
 
-# 4. Press "Save" (the button's middle, in the window's own coordinates).
+# 5. Press "Save" (the button's middle, in the window's own coordinates).
 xdotool mousemove --window "$window" 544 484 click 1
 
-# 5. Map.btl appears in the folder the editor was started from. The save
+# 6. Map.btl appears in the folder the editor was started from. The save
 # renames a finished file into place, so once it is there it is whole.
 for ((i = 0; i < 100; i++)); do
     [[ -e Map.btl ]] && break
@@ -172,7 +198,7 @@ left=$(ls -A)
 [[ $left == Map.btl ]] || fail "the save left more than Map.btl behind: $(echo $left)"
 say "Map.btl saved: $(od -An -c Map.btl | tr -s ' ')"
 
-# 6. Remove the package (in cleanup, which also runs when a step fails).
+# 7. Remove the package (in cleanup, which also runs when a step fails).
 kill "$editor_pid" 2>/dev/null && wait "$editor_pid" 2>/dev/null || true
 editor_pid=''
 cd /
