@@ -1,18 +1,29 @@
 // Feeds the map format arbitrary tank-count bytes, marker positions over the
 // whole int32 range and arbitrary grids, and checks that the file always
-// reads back as what went in.
+// reads back as what went in. The checks use none of the format's own
+// helpers or constants, so that a fault there cannot hide in both.
 
 #include "MapFormat.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iconv.h>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
+
+// The game's numbers, written out here rather than taken from the editor.
+constexpr int Cells = 20;      // cells a side
+constexpr int CellPixels = 25; // pixels a cell side
+constexpr int LastCellLeft = (Cells - 1) * CellPixels;
+constexpr std::int32_t FlagRecordCode = 6;
+static_assert(std::tuple_size_v<MapGrid> == Cells &&
+              std::tuple_size_v<MapGrid::value_type> == Cells);
 
 struct Input
 {
@@ -32,8 +43,8 @@ Input decode(const std::uint8_t *data, std::size_t size)
     size -= positionBytes;
     input.tank = {positions[0], positions[1]};
     input.flag = {positions[2], positions[3]};
-    for (int i = 0; i < GridSize * GridSize && size > 0; ++i, ++data, --size)
-        input.cells[i % GridSize][i / GridSize] = *data % 6;
+    for (int i = 0; i < Cells * Cells && size > 0; ++i, ++data, --size)
+        input.cells[i % Cells][i / Cells] = *data % 6;
     input.tankCount.assign(reinterpret_cast<const char *>(data), size);
     return input;
 }
@@ -77,6 +88,9 @@ public:
     {
         require(m_converter != reinterpret_cast<iconv_t>(-1));
     }
+    ~CharacterReader() { iconv_close(m_converter); }
+    CharacterReader(const CharacterReader &) = delete;
+    CharacterReader &operator=(const CharacterReader &) = delete;
 
     std::optional<std::u32string> operator()(const std::string &text) const
     {
@@ -96,6 +110,79 @@ private:
     iconv_t m_converter; // opened once: opening is the costly part
 };
 
+// Every character that Windows-1251 holds, with its byte: found by reading
+// each byte through iconv, the other way round from the format's encoder.
+std::unordered_map<char32_t, char> cp1251Bytes()
+{
+    const CharacterReader fromCp1251("CP1251");
+    std::unordered_map<char32_t, char> bytes;
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        if (const std::optional<std::u32string> character = fromCp1251(one))
+            bytes.emplace(character->at(0), one[0]);
+    }
+    return bytes;
+}
+
+// Line 1 as the typed characters must give it: CR and LF dropped, every
+// other character as its Windows-1251 byte, or '?' where that set has none.
+std::string expectedFirstLine(const std::u32string &typed)
+{
+    static const std::unordered_map<char32_t, char> bytes = cp1251Bytes();
+    std::string line;
+    for (const char32_t c : typed) {
+        if (c == U'\r' || c == U'\n')
+            continue;
+        const auto found = bytes.find(c);
+        line += found != bytes.end() ? found->second : '?';
+    }
+    return line;
+}
+
+bool isAscii(char byte)
+{
+    return static_cast<unsigned char>(byte) < 0x80;
+}
+
+// For any bytes, UTF-8 or not: each ASCII byte but CR and LF comes through
+// as itself and in order, and each run of other bytes becomes one character
+// for each sequence of at most four bytes, every one a byte beyond ASCII or
+// '?'. An ASCII '?' makes the split ambiguous, so every split is tried.
+bool keepsAsciiAndReplacesTheRest(const std::string &typed, const std::string &line)
+{
+    const auto standsIn = [](char byte) {
+        return byte == '?' || !isAscii(byte);
+    };
+    std::vector<bool> reachable(line.size() + 1, false);
+    reachable[0] = true;
+    for (std::size_t i = 0; i < typed.size();) {
+        std::vector<bool> next(line.size() + 1, false);
+        if (isAscii(typed[i])) {
+            const char byte = typed[i++];
+            if (byte == '\r' || byte == '\n')
+                continue;
+            for (std::size_t at = 0; at < line.size(); ++at)
+                next[at + 1] = reachable[at] && line[at] == byte;
+        } else {
+            std::size_t run = 0;
+            while (i < typed.size() && !isAscii(typed[i]))
+                ++i, ++run;
+            const std::size_t fewest = (run + 3) / 4;
+            for (std::size_t at = 0; at < line.size(); ++at) {
+                if (!reachable[at])
+                    continue;
+                for (std::size_t n = 1;
+                     n <= run && at + n <= line.size() && standsIn(line[at + n - 1]); ++n) {
+                    if (n >= fewest)
+                        next[at + n] = true;
+                }
+            }
+        }
+        reachable.swap(next);
+    }
+    return reachable[line.size()];
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -107,33 +194,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::size_t painted = 0;
     for (const auto &column : input.cells)
         for (TileCode code : column)
-            painted += code != Empty;
-    const bool flagOnMap = input.flag.left >= 0 && input.flag.left <= 475 && input.flag.top >= 0 &&
-                           input.flag.top <= 475;
+            painted += code != 0;
+    const bool flagOnMap = input.flag.left >= 0 && input.flag.left <= LastCellLeft &&
+                           input.flag.top >= 0 && input.flag.top <= LastCellLeft;
     require(lines.size() == 3 + 3 * painted + (flagOnMap ? 3 : 0));
 
     for (const std::string &line : lines)
         require(line.find_first_of("\r\n") == std::string::npos);
-    require(lines[0] == encodeTankCount(input.tankCount));
-    // Read back as Windows-1251, line 1 holds every typed character but line
-    // breaks, each as itself or, beyond ASCII, as '?' where that set has none.
+    require(keepsAsciiAndReplacesTheRest(input.tankCount, lines[0]));
     static const CharacterReader fromUtf8("UTF-8");
-    static const CharacterReader fromCp1251("CP1251");
-    if (std::optional<std::u32string> typed = fromUtf8(input.tankCount)) {
-        std::erase_if(*typed, [](char32_t c) { return c == U'\r' || c == U'\n'; });
-        const std::optional<std::u32string> written = fromCp1251(lines[0]);
-        require(written && written->size() == typed->size());
-        for (std::size_t i = 0; i < typed->size(); ++i)
-            require((*written)[i] == (*typed)[i] || ((*written)[i] == U'?' && (*typed)[i] >= 0x80));
-    }
+    if (const std::optional<std::u32string> typed = fromUtf8(input.tankCount))
+        require(lines[0] == expectedFirstLine(*typed));
 
-    require(number(lines[1]) == input.tank.left / CellSize);
-    require(number(lines[2]) == input.tank.top / CellSize);
+    // C++'s '/' truncates toward zero, as the game's reader expects.
+    require(number(lines[1]) == input.tank.left / CellPixels);
+    require(number(lines[2]) == input.tank.top / CellPixels);
 
     std::size_t line = 3;
-    for (int row = 0; row < GridSize; ++row) {
-        for (int column = 0; column < GridSize; ++column) {
-            if (input.cells[column][row] == Empty)
+    for (int row = 0; row < Cells; ++row) {
+        for (int column = 0; column < Cells; ++column) {
+            if (input.cells[column][row] == 0)
                 continue;
             require(number(lines[line]) == input.cells[column][row]);
             require(number(lines[line + 1]) == column);
@@ -142,9 +222,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
     if (flagOnMap) {
-        require(number(lines[line]) == FlagCode);
-        require(number(lines[line + 1]) == input.flag.left / CellSize);
-        require(number(lines[line + 2]) == input.flag.top / CellSize);
+        require(number(lines[line]) == FlagRecordCode);
+        require(number(lines[line + 1]) == input.flag.left / CellPixels);
+        require(number(lines[line + 2]) == input.flag.top / CellPixels);
     }
     return 0;
 }

@@ -1,26 +1,17 @@
+#include "EditorFixture.h"
 #include "ErrorBoxWatcher.h"
 #include "MapFormat.h"
 #include "TApplication.h"
-#include "Unit1.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 // Whatever a user types, pastes or does with the pointer, the editor keeps
 // running and every save gives a map file that the game can read.
 
 namespace {
-
-QByteArray readMapFile()
-{
-    QFile file(QStringLiteral("Map.btl"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool isNumber(const QByteArray &line)
 {
@@ -66,15 +57,11 @@ QString malformation(const QByteArray &file)
 
 } // namespace
 
-class TestBadInput : public QObject
+class TestBadInput : public EditorFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void anyTankCountTextSavesAsOneLine_data();
     void anyTankCountTextSavesAsOneLine();
     void pointerLeavingTheWindowKeepsTheMapWellFormed_data();
@@ -82,49 +69,25 @@ private slots:
     void wholeSessionEndsCleanly();
 
 private:
-    QWindow *window() const { return form->windowHandle(); }
     void paste(const QString &text)
     {
         QGuiApplication::clipboard()->setText(text);
-        QTest::mouseClick(window(), Qt::LeftButton, {}, form->Edit1->geometry().center());
+        click(form->Edit1);
         QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(window(), Qt::Key_V, Qt::ControlModifier);
     }
-    void clickSave()
-    {
-        QTest::mouseClick(window(), Qt::LeftButton, {}, form->SpeedButton1->geometry().center());
-    }
-    void saveAndCheck()
+    void clickSave() { click(form->SpeedButton1); }
+    // Saves, and says what is wrong when the file is no map or the window
+    // has gone.
+    [[nodiscard]] bool saveAndCheck(QString &why)
     {
         clickSave();
-        const QByteArray file = readMapFile();
-        QVERIFY2(malformation(file).isEmpty(), qPrintable(malformation(file)));
-        QVERIFY(form->isVisible());
+        why = malformation(readMapFile());
+        if (why.isEmpty() && !form->isVisible())
+            why = "the window closed";
+        return why.isEmpty();
     }
-
-    QTemporaryDir workingDirectory;
-    std::unique_ptr<TForm1> form;
 };
-
-void TestBadInput::initTestCase()
-{
-    QVERIFY(workingDirectory.isValid());
-    QVERIFY(QDir::setCurrent(workingDirectory.path()));
-}
-
-void TestBadInput::init()
-{
-    QFile::remove(QStringLiteral("Map.btl"));
-    form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-}
-
-void TestBadInput::cleanup()
-{
-    QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(1, 1));
-    form.reset();
-}
 
 void TestBadInput::anyTankCountTextSavesAsOneLine_data()
 {
@@ -148,7 +111,8 @@ void TestBadInput::anyTankCountTextSavesAsOneLine()
     QFETCH(QByteArray, firstLine);
 
     paste(pasted);
-    saveAndCheck();
+    QString why;
+    QVERIFY2(saveAndCheck(why), qPrintable(why));
 
     const QByteArray file = readMapFile();
     QCOMPARE(file.left(file.indexOf("\r\n")), firstLine);
@@ -184,7 +148,8 @@ void TestBadInput::pointerLeavingTheWindowKeepsTheMapWellFormed()
         QTest::mouseMove(window(), at);
     QTest::mouseRelease(window(), Qt::LeftButton, {}, away);
 
-    saveAndCheck();
+    QString why;
+    QVERIFY2(saveAndCheck(why), qPrintable(why));
     // The grid holds only tile codes, whatever the pointer did.
     for (const auto &column : Map.cells()) {
         for (TileCode code : column)
@@ -202,7 +167,8 @@ void TestBadInput::wholeSessionEndsCleanly()
     QTest::mousePress(window(), Qt::LeftButton, {}, form->Image9->geometry().center());
     QTest::mouseMove(window(), QPoint(40, 460));
     QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(40, 460));
-    saveAndCheck();
+    QString why;
+    QVERIFY2(saveAndCheck(why), qPrintable(why));
 
     // A save that fails: Map.btl is a folder now.
     QVERIFY(QFile::remove(QStringLiteral("Map.btl")));
@@ -211,7 +177,7 @@ void TestBadInput::wholeSessionEndsCleanly()
     QCOMPARE(boxes.shown.size(), 1);
     QVERIFY(QDir().rmdir(QStringLiteral("Map.btl")));
 
-    saveAndCheck();
+    QVERIFY2(saveAndCheck(why), qPrintable(why));
     QVERIFY(form->close());
 }
 

@@ -2,7 +2,9 @@
 
 #include <QTest>
 
+#include <array>
 #include <climits>
+#include <cstddef>
 
 class tst_MapModel : public QObject
 {
@@ -34,6 +36,12 @@ void tst_MapModel::setCellOffTheGridChangesNothing_data()
     QTest::newRow("row -1") << 0 << -1;
     QTest::newRow("column 20") << 20 << 19;
     QTest::newRow("row 20") << 19 << 20;
+    // The cells are stored column after column, so a row bound one too wide
+    // writes into the next or the previous column, where the grid's check
+    // sees it. Row 20 of the last column lands on the current tile, which
+    // holds the written code already.
+    QTest::newRow("row 20 of column 0: onto column 1's first cell") << 0 << 20;
+    QTest::newRow("row -1 of column 1: onto column 0's last cell") << 1 << -1;
     QTest::newRow("int32 min") << INT_MIN << INT_MIN;
     QTest::newRow("int32 max") << INT_MAX << INT_MAX;
     QTest::newRow("max column, valid row") << INT_MAX << 0;
@@ -44,22 +52,32 @@ void tst_MapModel::setCellOffTheGridChangesNothing()
 {
     QFETCH(int, column);
     QFETCH(int, row);
-    // Neighbouring memory is part of the object too: a stray write past the
-    // grid would land in CurrentTile or the sentinel below.
+    // A column of guards on each side of the model: a stray write one column
+    // before or after the grid lands in one of them, not in the stack.
+    using Guard = std::array<TileCode, GridSize>;
+    constexpr TileCode Untouched = 0x5a5a5a5a;
     struct Guarded
     {
+        Guard before;
         MapModel model;
-        TileCode sentinel = 0x5a5a5a5a;
+        Guard after;
     } guarded;
+    static_assert(offsetof(Guarded, model) == sizeof(Guard));
+    static_assert(offsetof(Guarded, after) == sizeof(Guard) + sizeof(MapModel));
+    guarded.before.fill(Untouched);
+    guarded.after.fill(Untouched);
     guarded.model.reset();
     guarded.model.selectTile(Brick);
     const MapGrid before = guarded.model.cells();
+    Guard untouched;
+    untouched.fill(Untouched);
 
     guarded.model.setCell(column, row);
 
     QCOMPARE(guarded.model.cells(), before);
     QCOMPARE(guarded.model.currentTile(), Brick);
-    QCOMPARE(guarded.sentinel, 0x5a5a5a5a);
+    QCOMPARE(guarded.before, untouched);
+    QCOMPARE(guarded.after, untouched);
     QCOMPARE(guarded.model.readCell(column, row), Empty);
 }
 

@@ -1,17 +1,13 @@
+#include "EditorFixture.h"
 #include "MapModel.h"
 #include "PaintSpy.h"
 #include "Pictures.h"
 #include "TApplication.h"
-#include "Unit1.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -87,26 +83,16 @@ QImage mapFor(const MapGrid &cells)
     return map;
 }
 
-QByteArray readMapFile()
-{
-    QFile file(QStringLiteral("Map.btl"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Script)
 Q_DECLARE_METATYPE(PaintedCells)
 
-class TestPainting : public QObject
+class TestPainting : public EditorFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void pointerScripts_data();
     void pointerScripts();
     void savedFileFollowsMarkers_data();
@@ -118,37 +104,10 @@ private slots:
     void randomUseKeepsPictureModelAndFileInAgreement();
 
 private:
-    QWindow *window() const { return form->windowHandle(); }
     void expectWarningWhenOutside(QPoint at) const;
-    void run(const Script &script);
+    [[nodiscard]] bool run(const Script &script, QString &why);
     bool mapPictureMatchesModel(QString &why) const;
-
-    QTemporaryDir workingDirectory;
-    std::unique_ptr<TForm1> form;
 };
-
-void TestPainting::initTestCase()
-{
-    QVERIFY(workingDirectory.isValid());
-    QVERIFY(QDir::setCurrent(workingDirectory.path()));
-    // A merged movement is a cell that a stroke skips.
-    QVERIFY(!QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents));
-}
-
-void TestPainting::init()
-{
-    QFile::remove(QStringLiteral("Map.btl"));
-    form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-}
-
-void TestPainting::cleanup()
-{
-    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
-        QTest::mouseRelease(window(), button, {}, QPoint(1, 1));
-    form.reset();
-}
 
 // Positions outside the window are the point of several cases; QTest warns
 // about those right of or below it, so those warnings are expected.
@@ -158,11 +117,14 @@ void TestPainting::expectWarningWhenOutside(QPoint at) const
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("occurs outside target window"));
 }
 
-void TestPainting::run(const Script &script)
+bool TestPainting::run(const Script &script, QString &why)
 {
     for (const Step &step : script) {
         // QTest takes the point (0, 0) to mean the window's centre.
-        QVERIFY2(!step.at.isNull(), "(0, 0) is not a usable test position");
+        if (step.at.isNull()) {
+            why = "(0, 0) is not a usable test position";
+            return false;
+        }
         expectWarningWhenOutside(step.at);
         switch (step.kind) {
         case Step::Press:
@@ -176,6 +138,7 @@ void TestPainting::run(const Script &script)
             break;
         }
     }
+    return true;
 }
 
 bool TestPainting::mapPictureMatchesModel(QString &why) const
@@ -310,13 +273,13 @@ void TestPainting::pointerScripts()
     QFETCH(QPoint, tank);
     QFETCH(QPoint, flag);
 
-    run(script);
+    QString why;
+    QVERIFY2(run(script, why), qPrintable(why));
 
     MapGrid expected{};
     for (const PaintedCell &cell : painted)
         expected[cell.column][cell.row] = cell.code;
     QCOMPARE(Map.cells(), expected);
-    QString why;
     QVERIFY2(mapPictureMatchesModel(why), qPrintable(why));
     QCOMPARE(form->Image9->pos(), tank);
     QCOMPARE(form->Image8->pos(), flag);
@@ -345,8 +308,9 @@ void TestPainting::savedFileFollowsMarkers()
     QFETCH(Script, script);
     QFETCH(QByteArray, file);
 
-    run(script);
-    QTest::mouseClick(window(), Qt::LeftButton, {}, form->SpeedButton1->geometry().center());
+    QString why;
+    QVERIFY2(run(script, why), qPrintable(why));
+    click(form->SpeedButton1);
 
     QCOMPARE(readMapFile(), file);
 }
@@ -354,10 +318,12 @@ void TestPainting::savedFileFollowsMarkers()
 void TestPainting::paintingWithEmptyRestoresFreshCell()
 {
     const QImage fresh = cellOf(form->Image1->Picture()->Image(), 3, 3);
-    run(drag({60, 60}, {80, 80}));
+    QString why;
+    QVERIFY2(run(drag({60, 60}, {80, 80}), why), qPrintable(why));
     QVERIFY(cellOf(form->Image1->Picture()->Image(), 3, 3) != fresh);
 
-    run(drag(paletteRow(6), paletteRow(6)) + drag({60, 60}, {80, 80}));
+    QVERIFY2(run(drag(paletteRow(6), paletteRow(6)) + drag({60, 60}, {80, 80}), why),
+             qPrintable(why));
 
     QCOMPARE(Map.readCell(3, 3), Empty);
     QCOMPARE(cellOf(form->Image1->Picture()->Image(), 3, 3), fresh);
@@ -366,10 +332,11 @@ void TestPainting::paintingWithEmptyRestoresFreshCell()
 void TestPainting::paintingRepaintsOnlyThatCell()
 {
     PaintSpy spy;
-    QTest::qWait(50);
     form->Image1->installEventFilter(&spy);
+    QVERIFY2(spy.settle(form->Image1), "the map never repainted");
 
-    run({press(10, 10), move(80, 60)});
+    QString why;
+    QVERIFY2(run({press(10, 10), move(80, 60)}, why), qPrintable(why));
 
     QTRY_VERIFY(!spy.painted.isEmpty());
     QCOMPARE(spy.painted, QRegion(75, 50, 25, 25));
@@ -389,7 +356,11 @@ void TestPainting::markersShowWhatLiesBeneathThroughWhite()
     const QPoint grip = image->geometry().center();
 
     // A brick under cell (4, 4), then the marker onto it.
-    run(drag(paletteRow(2), paletteRow(2)) + drag({60, 110}, {110, 110}) + drag(grip, {110, 110}));
+    QString why;
+    QVERIFY2(run(drag(paletteRow(2), paletteRow(2)) + drag({60, 110}, {110, 110}) +
+                     drag(grip, {110, 110}),
+                 why),
+             qPrintable(why));
     QCOMPARE(image->pos(), QPoint(100, 100));
 
     const QPixmap grabbed = form->grab(image->geometry());

@@ -231,8 +231,9 @@ void TestPlatform::exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn()
     QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(50, 30));
     QCOMPARE(boxes.shown.size(), 1);
     const ErrorBoxWatcher::Box box = boxes.shown.first();
-    QCOMPARE(box.caption, Application->Title());
-    QCOMPARE(box.caption, applicationTitle(QStringLiteral("tst_platform")));
+    // The caption is the program file's name: this test program's here, as
+    // "tank-map-editor" is the real editor's (tests/e2e/window.sh).
+    QCOMPARE(box.caption, QStringLiteral("tst_platform"));
     QCOMPARE(box.text, text);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -438,8 +439,8 @@ void TestPlatform::drawingRepaintsOnlyTheChangedRect()
     QCOMPARE(image->size(), QSize(100, 100));
 
     PaintSpy spy;
-    QTest::qWait(50);
     image->installEventFilter(&spy);
+    QVERIFY2(spy.settle(image), "the image never repainted");
     image->Canvas()->Draw(50, 25, brush.Picture());
     QTRY_VERIFY(!spy.painted.isEmpty());
     QCOMPARE(spy.painted, QRegion(50, 25, 25, 25));

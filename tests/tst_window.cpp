@@ -1,45 +1,26 @@
+#include "EditorFixture.h"
 #include "ErrorBoxWatcher.h"
 #include "Pictures.h"
 #include "TApplication.h"
-#include "Unit1.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFontDatabase>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-QByteArray readMapFile()
-{
-    QFile file(QStringLiteral("Map.btl"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
-}
 
 QImage asStored(const QImage &image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QPoint centreOf(const QWidget *control)
-{
-    return control->geometry().center();
-}
-
 } // namespace
 
-class TestWindow : public QObject
+class TestWindow : public EditorFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void windowSettings();
     void controlsKeepTheirStoredSettings_data();
     void controlsKeepTheirStoredSettings();
@@ -58,38 +39,7 @@ private slots:
     void tabMovesBetweenCheckedRadioButtonAndEdit();
 
     void closesAtOnceWithoutAsking();
-
-private:
-    QWindow *window() const { return form->windowHandle(); }
-    void click(const QWidget *control)
-    {
-        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(control));
-    }
-
-    QTemporaryDir workingDirectory;
-    std::unique_ptr<TForm1> form;
 };
-
-void TestWindow::initTestCase()
-{
-    QVERIFY(workingDirectory.isValid());
-    QVERIFY(QDir::setCurrent(workingDirectory.path()));
-}
-
-void TestWindow::init()
-{
-    QFile::remove(QStringLiteral("Map.btl"));
-    form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-}
-
-void TestWindow::cleanup()
-{
-    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
-        QTest::mouseRelease(window(), button, {}, QPoint(1, 1));
-    form.reset();
-}
 
 void TestWindow::windowSettings()
 {
@@ -300,7 +250,9 @@ void TestWindow::failedSaveShowsOneErrorBoxAndEditorGoesOn()
 
     QCOMPARE(boxes.shown.size(), 1);
     const ErrorBoxWatcher::Box box = boxes.shown.first();
-    QCOMPARE(box.caption, Application->Title());
+    // The caption is the program file's name: this test program's here, as
+    // "tank-map-editor" is the real editor's (tests/e2e/window.sh).
+    QCOMPARE(box.caption, QStringLiteral("tst_window"));
     QCOMPARE(box.text, QStringLiteral("I/O error 21."));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttonCount, 1);

@@ -35,7 +35,10 @@ class FloorPainter : public QWidget
 public:
     FloorPainter() : m_map(500, 500, QImage::Format_RGB32), m_tile(25, 25, QImage::Format_RGB32)
     {
+        // The same attributes as the editor's TImage, so that both skip the
+        // background fill and the ratio compares the painting alone.
         setAttribute(Qt::WA_StaticContents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setFixedSize(500, 500);
         m_map.fill(Qt::white);
         m_tile.fill(QColor(250, 91, 14));

@@ -68,11 +68,13 @@ fi
 start_editor "$work/bin/tank-map-editor" "$work/protected" "$work/user-runtime" "${as_user[@]}"
 [[ $(ps -o user= -p "$editor_pid") != root ]] || fail "the editor runs as root"
 
-title=Tank-map-editor # the program file's name, as the box's caption
+title=tank-map-editor # the program file's name, as the box's caption
 # Two spots on the button: xdotool's --sync waits for the pointer to move.
 for attempt in 530:first 560:second; do
     click "${attempt%:*}" 484
     box=$(wait_for_window "$title" "$editor_pid")
+    # xdotool matches names regardless of case; the caption must match exactly.
+    [[ $(xdotool getwindowname "$box") == "$title" ]] || fail "the error box's caption is not $title"
     cmp -s "$work/protected/Map.btl" "$work/before.btl" || fail "the refused save changed Map.btl"
     [[ $(ls -A "$work/protected") == Map.btl ]] || fail "the refused save left files behind"
     xdotool windowfocus --sync "$box" key Return
