@@ -22,15 +22,15 @@ bool leftButtonOnly(TShiftState Shift)
 const TBitmap *tilePicture(const TForm1 &form, TileCode code)
 {
     switch (code) {
-    case WhiteBlock:
+    case Tile::WhiteBlock:
         return form.Image2->Picture();
-    case Crate:
+    case Tile::Crate:
         return form.Image4->Picture();
-    case Brick:
+    case Tile::Brick:
         return form.Image3->Picture();
-    case Water:
+    case Tile::Water:
         return form.Image5->Picture();
-    case StoneBlock:
+    case Tile::StoneBlock:
         return form.Image6->Picture();
     default:
         return form.Image7->Picture();
@@ -89,27 +89,27 @@ void TForm1::FormCreate(TObject *)
 
 void TForm1::RadioButton1Click(TObject *)
 {
-    Map.selectTile(WhiteBlock);
+    Map.selectTile(Tile::WhiteBlock);
 }
 
 void TForm1::RadioButton2Click(TObject *)
 {
-    Map.selectTile(Brick);
+    Map.selectTile(Tile::Brick);
 }
 
 void TForm1::RadioButton3Click(TObject *)
 {
-    Map.selectTile(Crate);
+    Map.selectTile(Tile::Crate);
 }
 
 void TForm1::RadioButton4Click(TObject *)
 {
-    Map.selectTile(Water);
+    Map.selectTile(Tile::Water);
 }
 
 void TForm1::RadioButton5Click(TObject *)
 {
-    Map.selectTile(StoneBlock);
+    Map.selectTile(Tile::StoneBlock);
 }
 
 void TForm1::Image1MouseMove(TObject *, TShiftState Shift, int X, int Y)
@@ -130,7 +130,7 @@ void TForm1::Image1MouseMove(TObject *, TShiftState Shift, int X, int Y)
 
 void TForm1::RadioButton6Click(TObject *)
 {
-    Map.selectTile(Empty);
+    Map.selectTile(Tile::Empty);
 }
 
 void TForm1::Image8MouseMove(TObject *, TShiftState Shift, int X, int Y)

@@ -107,7 +107,7 @@ std::string formatMap(std::string_view tankCountUtf8, MarkerPosition tank, Marke
     appendLine(out, cellIndex(tank.top));
     for (std::int32_t row = 0; row < GridSize; ++row) {
         for (std::int32_t column = 0; column < GridSize; ++column) {
-            if (cells[column][row] != Empty)
+            if (cells[column][row] != Tile::Empty)
                 appendRecord(out, cells[column][row], column, row);
         }
     }

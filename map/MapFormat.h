@@ -9,6 +9,9 @@
 // The bytes of a "Map.btl" file. The game reads it line by line, so every
 // line, the last one too, ends in CR LF.
 
+// Introduces the flag's record, shaped like a cell's; never a cell's code.
+constexpr TileCode FlagCode = 6;
+
 struct MarkerPosition
 {
     std::int32_t left = 0;

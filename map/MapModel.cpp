@@ -3,7 +3,7 @@
 void MapModel::reset()
 {
     MapCells = {};
-    CurrentTile = WhiteBlock;
+    CurrentTile = Tile::WhiteBlock;
 }
 
 void MapModel::setCell(std::int32_t column, std::int32_t row)
@@ -14,5 +14,5 @@ void MapModel::setCell(std::int32_t column, std::int32_t row)
 
 TileCode MapModel::readCell(std::int32_t column, std::int32_t row) const
 {
-    return isOnGrid(column, row) ? MapCells[column][row] : Empty;
+    return isOnGrid(column, row) ? MapCells[column][row] : Tile::Empty;
 }

@@ -11,14 +11,16 @@ constexpr int CellSize = 25;
 
 using TileCode = std::int32_t;
 
-// The codes are what the map file carries, so they are not in palette order.
+// The kinds of cell. The codes are what the map file carries, so they are
+// not in palette order.
+namespace Tile {
 constexpr TileCode Empty = 0;
 constexpr TileCode WhiteBlock = 1;
 constexpr TileCode Crate = 2;
 constexpr TileCode Brick = 3;
 constexpr TileCode Water = 4;
 constexpr TileCode StoneBlock = 5;
-constexpr TileCode FlagCode = 6; // only ever in the file, never in a cell
+} // namespace Tile
 
 // Indexed [column][row], column 0 at the left edge and row 0 at the top.
 using MapGrid = std::array<std::array<TileCode, GridSize>, GridSize>;
@@ -55,5 +57,5 @@ public:
 
 private:
     MapGrid MapCells{};
-    TileCode CurrentTile = Empty;
+    TileCode CurrentTile = Tile::Empty;
 };

@@ -153,7 +153,7 @@ void TestBadInput::pointerLeavingTheWindowKeepsTheMapWellFormed()
     // The grid holds only tile codes, whatever the pointer did.
     for (const auto &column : Map.cells()) {
         for (TileCode code : column)
-            QVERIFY(code >= Empty && code <= StoneBlock);
+            QVERIFY(code >= Tile::Empty && code <= Tile::StoneBlock);
     }
 }
 

@@ -96,14 +96,15 @@ void tst_MapFormat::writesExactBytes_data()
 
     QTest::newRow("cells painted back to empty are absent")
         << QByteArray("20") << TankStart << FlagStart
-        << Strokes{{1, 1, Brick}, {2, 1, Water}, {1, 1, Empty}}
+        << Strokes{{1, 1, Tile::Brick}, {2, 1, Tile::Water}, {1, 1, Tile::Empty}}
         << DefaultHead + lines({"4", "2", "1"});
     QTest::newRow("rows decide first: (5,2) before (3,7)")
-        << QByteArray("20") << TankStart << FlagStart << Strokes{{3, 7, Crate}, {5, 2, StoneBlock}}
+        << QByteArray("20") << TankStart << FlagStart
+        << Strokes{{3, 7, Tile::Crate}, {5, 2, Tile::StoneBlock}}
         << DefaultHead + lines({"5", "5", "2", "2", "3", "7"});
 
     QTest::newRow("flag at 475/0 is on the last column")
-        << QByteArray("20") << TankStart << MarkerPosition{475, 0} << Strokes{{0, 0, Brick}}
+        << QByteArray("20") << TankStart << MarkerPosition{475, 0} << Strokes{{0, 0, Tile::Brick}}
         << DefaultHead + lines({"3", "0", "0", "6", "19", "0"});
     QTest::newRow("flag at 0/475 is on the last row")
         << QByteArray("20") << TankStart << MarkerPosition{0, 475} << Strokes{}

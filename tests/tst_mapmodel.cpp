@@ -21,11 +21,11 @@ private slots:
 void tst_MapModel::resetEmptiesEveryCellAndSelectsWhiteBlock()
 {
     MapModel model;
-    model.selectTile(Water);
+    model.selectTile(Tile::Water);
     model.setCell(3, 4);
     model.reset();
     QCOMPARE(model.cells(), MapGrid{});
-    QCOMPARE(model.currentTile(), WhiteBlock);
+    QCOMPARE(model.currentTile(), Tile::WhiteBlock);
 }
 
 void tst_MapModel::setCellOffTheGridChangesNothing_data()
@@ -67,7 +67,7 @@ void tst_MapModel::setCellOffTheGridChangesNothing()
     guarded.before.fill(Untouched);
     guarded.after.fill(Untouched);
     guarded.model.reset();
-    guarded.model.selectTile(Brick);
+    guarded.model.selectTile(Tile::Brick);
     const MapGrid before = guarded.model.cells();
     Guard untouched;
     untouched.fill(Untouched);
@@ -75,22 +75,22 @@ void tst_MapModel::setCellOffTheGridChangesNothing()
     guarded.model.setCell(column, row);
 
     QCOMPARE(guarded.model.cells(), before);
-    QCOMPARE(guarded.model.currentTile(), Brick);
+    QCOMPARE(guarded.model.currentTile(), Tile::Brick);
     QCOMPARE(guarded.before, untouched);
     QCOMPARE(guarded.after, untouched);
-    QCOMPARE(guarded.model.readCell(column, row), Empty);
+    QCOMPARE(guarded.model.readCell(column, row), Tile::Empty);
 }
 
 void tst_MapModel::setCellKeepsTheLastCode()
 {
     MapModel model;
     model.reset();
-    model.selectTile(Crate);
+    model.selectTile(Tile::Crate);
     model.setCell(7, 2);
-    model.selectTile(StoneBlock);
+    model.selectTile(Tile::StoneBlock);
     model.setCell(7, 2);
-    QCOMPARE(model.readCell(7, 2), StoneBlock);
-    model.selectTile(Empty);
+    QCOMPARE(model.readCell(7, 2), Tile::StoneBlock);
+    model.selectTile(Tile::Empty);
     model.setCell(7, 2);
     QCOMPARE(model.cells(), MapGrid{});
 }
@@ -101,10 +101,11 @@ void tst_MapModel::selectTileChangesNoCell()
     model.reset();
     model.setCell(0, 19);
     const MapGrid before = model.cells();
-    for (TileCode code : {Empty, WhiteBlock, Crate, Brick, Water, StoneBlock})
+    for (TileCode code :
+         {Tile::Empty, Tile::WhiteBlock, Tile::Crate, Tile::Brick, Tile::Water, Tile::StoneBlock})
         model.selectTile(code);
     QCOMPARE(model.cells(), before);
-    QCOMPARE(model.readCell(0, 19), WhiteBlock);
+    QCOMPARE(model.readCell(0, 19), Tile::WhiteBlock);
 }
 
 QTEST_APPLESS_MAIN(tst_MapModel)

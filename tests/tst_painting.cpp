@@ -76,7 +76,7 @@ QImage mapFor(const MapGrid &cells)
     QPainter painter(&map);
     for (int column = 0; column < GridSize; ++column) {
         for (int row = 0; row < GridSize; ++row) {
-            if (cells[column][row] != Empty)
+            if (cells[column][row] != Tile::Empty)
                 painter.drawImage(column * CellSize, row * CellSize, tileImage(cells[column][row]));
         }
     }
@@ -171,16 +171,16 @@ void TestPainting::pointerScripts_data()
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
 
     QTest::newRow("press then a move paints only the cell moved to")
-        << Script{press(10, 10), move(30, 10)} << PaintedCells{{1, 0, WhiteBlock}} << tankHome
+        << Script{press(10, 10), move(30, 10)} << PaintedCells{{1, 0, Tile::WhiteBlock}} << tankHome
         << flagHome;
     QTest::newRow("a fast move skips the cells it jumps over")
-        << Script{press(10, 10), move(130, 10)} << PaintedCells{{5, 0, WhiteBlock}} << tankHome
-        << flagHome;
+        << Script{press(10, 10), move(130, 10)} << PaintedCells{{5, 0, Tile::WhiteBlock}}
+        << tankHome << flagHome;
     QTest::newRow("press and release alone paint nothing")
         << Script{press(10, 10), release(10, 10)} << PaintedCells{} << tankHome << flagHome;
     QTest::newRow("Shift held paints nothing, letting go of it paints")
         << Script{press(10, 10), move(30, 10, shift), move(55, 10)}
-        << PaintedCells{{2, 0, WhiteBlock}} << tankHome << flagHome;
+        << PaintedCells{{2, 0, Tile::WhiteBlock}} << tankHome << flagHome;
     QTest::newRow("Ctrl or Alt held paints nothing")
         << Script{press(10, 10), move(30, 10, Qt::ControlModifier), move(55, 10, Qt::AltModifier)}
         << PaintedCells{} << tankHome << flagHome;
@@ -197,13 +197,13 @@ void TestPainting::pointerScripts_data()
         << (Script{press(paletteRow(3).x(), paletteRow(3).y()),
                    release(paletteRow(3).x(), paletteRow(3).y())} +
             Script{press(10, 10), move(60, 60)})
-        << PaintedCells{{2, 2, Crate}} << tankHome << flagHome;
+        << PaintedCells{{2, 2, Tile::Crate}} << tankHome << flagHome;
     QTest::newRow("second palette row paints the brick, code 3")
         << (drag(paletteRow(2), paletteRow(2)) + Script{press(10, 10), move(60, 35)})
-        << PaintedCells{{2, 1, Brick}} << tankHome << flagHome;
+        << PaintedCells{{2, 1, Tile::Brick}} << tankHome << flagHome;
     QTest::newRow("a stroke leaving to the left at x=-10 keeps painting column 0")
         << Script{press(30, 30), move(-10, 30), move(-10, 60)}
-        << PaintedCells{{0, 1, WhiteBlock}, {0, 2, WhiteBlock}} << tankHome << flagHome;
+        << PaintedCells{{0, 1, Tile::WhiteBlock}, {0, 2, Tile::WhiteBlock}} << tankHome << flagHome;
     QTest::newRow("25 pixels past the top edge paints nothing")
         << Script{press(30, 30), move(30, -25), move(60, -40)} << PaintedCells{} << tankHome
         << flagHome;
@@ -212,14 +212,15 @@ void TestPainting::pointerScripts_data()
         << tankHome << flagHome;
     QTest::newRow("a stroke reaches the last cell and goes on across the palette")
         << Script{press(480, 480), move(499, 499), move(520, 24), move(450, 499)}
-        << PaintedCells{{19, 19, WhiteBlock}, {18, 19, WhiteBlock}} << tankHome << flagHome;
+        << PaintedCells{{19, 19, Tile::WhiteBlock}, {18, 19, Tile::WhiteBlock}} << tankHome
+        << flagHome;
     QTest::newRow("a press on a palette picture never paints")
         << Script{press(548, 28), move(100, 100), move(110, 110)} << PaintedCells{} << tankHome
         << flagHome;
     QTest::newRow("a click on a palette picture selects nothing")
         << (drag(paletteRow(2), paletteRow(2)) + drag({548, 28}, {548, 28}) +
             Script{press(10, 10), move(35, 10)})
-        << PaintedCells{{1, 0, Brick}} << tankHome << flagHome;
+        << PaintedCells{{1, 0, Tile::Brick}} << tankHome << flagHome;
     QTest::newRow("a press on a radio button never paints")
         << Script{press(520, 224), move(100, 100)} << PaintedCells{} << tankHome << flagHome;
     QTest::newRow("a press on the label or the form never paints")
@@ -237,7 +238,7 @@ void TestPainting::pointerScripts_data()
         << QPoint(150, 150) << flagHome;
     QTest::newRow("a stroke from the map paints on under a marker")
         << (drag(TankGrip, {110, 110}) + Script{press(60, 110), move(110, 110)})
-        << PaintedCells{{4, 4, WhiteBlock}} << QPoint(100, 100) << flagHome;
+        << PaintedCells{{4, 4, Tile::WhiteBlock}} << QPoint(100, 100) << flagHome;
     QTest::newRow("the tank lies above the flag and takes the press")
         << (drag(FlagGrip, {110, 110}) + drag(TankGrip, {110, 110}) +
             Script{press(110, 110), move(210, 210)})
@@ -263,7 +264,7 @@ void TestPainting::pointerScripts_data()
     QTest::newRow("dragging the tank over painted cells keeps their codes")
         << (Script{press(60, 60), move(110, 110), release(110, 110)} +
             Script{press(514, 298), move(110, 110)})
-        << PaintedCells{{4, 4, WhiteBlock}} << QPoint(100, 100) << flagHome;
+        << PaintedCells{{4, 4, Tile::WhiteBlock}} << QPoint(100, 100) << flagHome;
 }
 
 void TestPainting::pointerScripts()
@@ -325,7 +326,7 @@ void TestPainting::paintingWithEmptyRestoresFreshCell()
     QVERIFY2(run(drag(paletteRow(6), paletteRow(6)) + drag({60, 60}, {80, 80}), why),
              qPrintable(why));
 
-    QCOMPARE(Map.readCell(3, 3), Empty);
+    QCOMPARE(Map.readCell(3, 3), Tile::Empty);
     QCOMPARE(cellOf(form->Image1->Picture()->Image(), 3, 3), fresh);
 }
 
@@ -371,7 +372,7 @@ void TestPainting::markersShowWhatLiesBeneathThroughWhite()
         return int((logical + 0.5) * ratio);
     };
     const QImage picture = image->Picture()->Image();
-    const QImage brick = tileImage(Brick);
+    const QImage brick = tileImage(Tile::Brick);
     const QRgb white = qRgb(255, 255, 255);
     int seeThrough = 0;
     for (int y = 0; y < CellSize; ++y) {
@@ -429,7 +430,7 @@ void TestPainting::randomUseKeepsPictureModelAndFileInAgreement()
     int paintedCells = 0;
     for (const auto &column : Map.cells())
         paintedCells += int(std::count_if(column.begin(), column.end(),
-                                          [](TileCode code) { return code != Empty; }));
+                                          [](TileCode code) { return code != Tile::Empty; }));
     QVERIFY2(paintedCells > 20, "the sequence should have painted a fair part of the map");
     QString why;
     QVERIFY2(mapPictureMatchesModel(why), qPrintable(why));

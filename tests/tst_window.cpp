@@ -171,12 +171,12 @@ void TestWindow::startsWithResetMapAndDefaultControls()
 {
     // A model left dirty before the window exists shows that creating the
     // window resets it.
-    Map.selectTile(Water);
+    Map.selectTile(Tile::Water);
     Map.setCell(3, 4);
     TForm1 fresh;
 
     QCOMPARE(Map.cells(), MapGrid{});
-    QCOMPARE(Map.currentTile(), WhiteBlock);
+    QCOMPARE(Map.currentTile(), Tile::WhiteBlock);
     const QList<TRadioButton *> radioButtons = {fresh.RadioButton1, fresh.RadioButton2,
                                                 fresh.RadioButton3, fresh.RadioButton4,
                                                 fresh.RadioButton5, fresh.RadioButton6};
@@ -262,7 +262,7 @@ void TestWindow::failedSaveShowsOneErrorBoxAndEditorGoesOn()
     QVERIFY(form->isVisible());
     QVERIFY(QDir().rmdir(QStringLiteral("Map.btl")));
     click(form->RadioButton2);
-    QCOMPARE(Map.currentTile(), Brick);
+    QCOMPARE(Map.currentTile(), Tile::Brick);
     click(form->SpeedButton1);
     QCOMPARE(readMapFile(), QByteArray("20\r\n20\r\n11\r\n"));
     QCOMPARE(boxes.shown.size(), 1);
@@ -272,12 +272,12 @@ void TestWindow::radioButtonRaisesClickOnlyWhenItChecks_data()
 {
     QTest::addColumn<QString>("radioButton");
     QTest::addColumn<TileCode>("tile");
-    QTest::newRow("first row selects the white block") << "RadioButton1" << WhiteBlock;
-    QTest::newRow("second row selects the brick") << "RadioButton2" << Brick;
-    QTest::newRow("third row selects the crate") << "RadioButton3" << Crate;
-    QTest::newRow("fourth row selects water") << "RadioButton4" << Water;
-    QTest::newRow("fifth row selects the stone block") << "RadioButton5" << StoneBlock;
-    QTest::newRow("sixth row selects empty") << "RadioButton6" << Empty;
+    QTest::newRow("first row selects the white block") << "RadioButton1" << Tile::WhiteBlock;
+    QTest::newRow("second row selects the brick") << "RadioButton2" << Tile::Brick;
+    QTest::newRow("third row selects the crate") << "RadioButton3" << Tile::Crate;
+    QTest::newRow("fourth row selects water") << "RadioButton4" << Tile::Water;
+    QTest::newRow("fifth row selects the stone block") << "RadioButton5" << Tile::StoneBlock;
+    QTest::newRow("sixth row selects empty") << "RadioButton6" << Tile::Empty;
 }
 
 void TestWindow::radioButtonRaisesClickOnlyWhenItChecks()
