@@ -67,6 +67,7 @@ private:
     QMetaMethod findHandler(const QByteArray &event, const QObject *component) const;
     void raiseWindowedControls();
     void applyFrame();
+    static bool compositorSetsSize();
     void applyDesignedFont();
 
     TFormBorderStyle m_borderStyle = bsSizeable;
