@@ -33,14 +33,17 @@ void keepEveryPointerMovement()
     QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
 }
 
-// Where the session offers X11 beside Wayland, as XWayland does on nearly
-// every Wayland desktop, the window opens on X11: only there does it open at
-// its stored place with its fixed size. Qt 6.4 would pick Wayland first. A
+// Where a Wayland session offers X11 too, as XWayland does on nearly every
+// Wayland desktop, the window opens on X11: only there does it open at its
+// stored place with its fixed size. Qt 6.4 would pick Wayland first. A
 // platform the user names stands, Wayland stays the fallback should X11 not
-// start, and a session without X11 keeps Qt's own choice.
+// start, and a session with only one of the two keeps Qt's own choice.
 void preferX11WhereOffered()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    const bool wayland =
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
