@@ -29,9 +29,16 @@ show_editor_logs() {
 }
 trap 'stop_editor; stop_weston; show_editor_logs; end_session' EXIT
 
-start_xvfb
-mkdir -m 700 "$work/runtime" "$work/cwd"
-export XDG_RUNTIME_DIR=$work/runtime
+# The desktop is an ordinary user's: root would hide what a session's
+# permissions refuse.
+chmod 755 "$work"
+mkdir -m 700 "$work/runtime" "$work/cwd" "$work/home"
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+as_user=()
+if [[ $(id -u) -eq 0 ]]; then
+    chown nobody:nogroup "$work/runtime" "$work/cwd" "$work/home"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
 # A black desktop with no panel: the window is what is not black.
 cat >"$work/weston.ini" <<'EOF'
 [shell]
@@ -44,9 +51,14 @@ EOF
 # --xwayland, $xwayland (its X display). Only one weston runs at a time.
 start_weston() { # WIDTH HEIGHT [OPTION...]
     stop_weston
+    # A screen of its own: weston repaints only what changes, so a new output
+    # window on the old screen would keep showing the last weston's window.
+    [[ -z $xvfb_pid ]] || { kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; }
+    rm -f "$work/display"
+    start_xvfb
     socket=wayland-test-$((++weston_count)) output_width=$1 output_height=$2
     local log=$work/$socket.log
-    weston --backend=x11-backend.so --use-pixman --width="$1" --height="$2" \
+    "${as_user[@]}" weston --backend=x11-backend.so --use-pixman --width="$1" --height="$2" \
         --socket="$socket" --config="$work/weston.ini" --idle-time=0 "${@:3}" >"$log" 2>&1 &
     weston_pid=$!
     output='' xwayland=''
@@ -60,16 +72,21 @@ start_weston() { # WIDTH HEIGHT [OPTION...]
     done
     [[ -n $output ]] || fail "weston showed no output window within 5 s: $(cat "$log")"
     # Keys typed on Xvfb go to weston, which hands them to its focused window.
-    xdotool windowfocus --sync "$output"
+    # Weston learns where the pointer is from a movement; Xvfb starts it in
+    # the middle of its screen.
+    xdotool windowfocus --sync "$output" mousemove --sync --window "$output" 0 0
 }
 
 # Starts the editor in $work/cwd with the environment ASSIGNMENT... on top of
 # the test's own, minus DISPLAY and QT_QPA_PLATFORM, as a session would give.
+# Qt draws the frame itself on Wayland: 3 pixels at the sides and the bottom
+# and a 30-pixel title bar. A normal window is $frame_width × $frame_height,
+# its client area at $normal_place on the output once known.
 start_wayland_editor() { # [ASSIGNMENT...]
     frame_width=$((583 + 6)) frame_height=$((504 + 33)) normal_place=''
     editor_log=$work/editor-$((++editor_count)).log
-    (cd "$work/cwd" && exec env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$socket" "$@" \
-        "$editor") >"$editor_log" 2>&1 &
+    (cd "$work/cwd" && exec "${as_user[@]}" env -u DISPLAY -u QT_QPA_PLATFORM \
+        WAYLAND_DISPLAY="$socket" "$@" "$editor") >"$editor_log" 2>&1 &
     editor_pid=$!
 }
 
@@ -85,10 +102,6 @@ shot=$work/output.ppm
 shoot_drawn_box() {
     convert "x:$output" -depth 8 +write "$shot" -bordercolor black -border 1 -format '%@' info: 2>/dev/null
 }
-
-# Qt draws the frame itself on Wayland: 3 pixels at the sides and the bottom
-# and a 30-pixel title bar. A normal window is $frame_width × $frame_height,
-# its client area at $normal_place on the output.
 
 # The map as it should look: empty cells with the painted ones in place.
 expected_map=$work/map.png
@@ -119,7 +132,7 @@ client_place() { # STATE BOX
 # beside the tank count field; while the window's place is not yet known, it
 # waits over the middle of the output, which a normal window always covers.
 wait_for_state() { # STATE WHEN
-    local box='' place expected
+    local box='' place expected i
     case $1 in
     normal) expected=$normal_place ;;
     maximized) expected='3 30' ;;
@@ -191,6 +204,16 @@ saved_map_is() { # EXPECTED_LINE...
     rm "$work/cwd/Map.btl"
 }
 
+# Runs COMMAND with its xdotool on XWayland's display. XWayland lets only
+# the user who runs weston in, so xdotool runs as that user there.
+on_x11() { # COMMAND...
+    local status=0
+    xdotool() { "${as_user[@]}" env DISPLAY="$xwayland" xdotool "$@"; }
+    "$@" || status=$?
+    unset -f xdotool
+    return "$status"
+}
+
 # 1. No XWayland: the editor runs on Wayland by itself.
 start_weston 800 600
 start_wayland_editor
@@ -255,14 +278,13 @@ start_weston 1024 768 --xwayland
 convert -size 500x500 "tile:$pictures/empty.xpm" "$expected_map"
 start_wayland_editor DISPLAY="$xwayland" QT_QPA_PLATFORM=wayland
 wait_for_state normal "at start on Wayland beside XWayland"
-[[ -z $(DISPLAY=$xwayland xdotool search --name '^Editor$' 2>/dev/null) ]] ||
-    fail "asked for Wayland, the editor opened an X11 window"
+on_x11 xdotool getmouselocation >/dev/null || fail "XWayland does not answer on $xwayland"
+[[ -z $(on_x11 xdotool search --name '^Editor$') ]] || fail "asked for Wayland, the editor opened an X11 window"
 compositor_key super+shift+m
 wait_for_state maximized "on Wayland beside XWayland, after the maximise key"
 stop_editor
 
 # Left to choose, the editor takes X11, where its stored place holds.
-on_x11() { DISPLAY=$xwayland "$@"; }
 x11_size() { on_x11 xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' '; }
 start_wayland_editor DISPLAY="$xwayland"
 window=$(on_x11 wait_for_window Editor "$editor_pid")
