@@ -149,7 +149,7 @@ void TForm::applyFrame()
 // Under Wayland the compositor has the last word on a window's size: a
 // maximised or full-screen window must take exactly the size it is given,
 // and a window held to a fixed size is cut off with a protocol error, its
-// unsaved map lost. There the designed size is only the size the window
+// unsaved work lost. There the designed size is only the size the window
 // opens at; the controls keep their places at the top left, and any room
 // added around them is bare background.
 bool TForm::compositorSetsSize()
