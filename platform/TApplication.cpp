@@ -33,6 +33,20 @@ void keepEveryPointerMovement()
     QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
 }
 
+// Where a Wayland session offers X11 too, as XWayland does on nearly every
+// Wayland desktop, the window opens on X11: only there does it open at its
+// stored place with its fixed size. Qt 6.4 would pick Wayland first. A
+// platform the user names stands, Wayland stays the fallback should X11 not
+// start, and a session with only one of the two keeps Qt's own choice.
+void preferX11WhereOffered()
+{
+    const bool wayland =
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
 // Qt's messages while its platform starts. Qt's own threads may log too.
 struct HeldMessage
 {
@@ -84,6 +98,7 @@ QString errorBoxText(const QString &message)
 TApplication::QtStartupSettings::QtStartupSettings(const char *programPath)
 {
     keepEveryPointerMovement();
+    preferX11WhereOffered();
     programName = QFileInfo(QString::fromLocal8Bit(programPath)).fileName().toLocal8Bit();
     handlerBeforeStartup = qInstallMessageHandler(holdStartupMessage);
 }

@@ -6,6 +6,7 @@
 #include "TRadioButton.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 namespace {
 
@@ -77,8 +78,19 @@ void TForm::applyFrame()
     if (m_borderIcons.testFlag(biMaximize) && m_borderStyle == bsSizeable)
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
-    if (m_borderStyle == bsSingle)
+    if (m_borderStyle == bsSingle && !compositorSetsSize())
         setFixedSize(size());
+}
+
+// Under Wayland the compositor has the last word on a window's size: a
+// maximised or full-screen window must take exactly the size it is given,
+// and a window held to a fixed size is cut off with a protocol error, its
+// unsaved work lost. There the designed size is only the size the window
+// opens at; the controls keep their places at the top left, and any room
+// added around them is bare background.
+bool TForm::compositorSetsSize()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void TForm::changeEvent(QEvent *event)

@@ -62,6 +62,7 @@ protected:
 private:
     void raiseWindowedControls();
     void applyFrame();
+    static bool compositorSetsSize();
     void applyDesignedFont();
 
     TFormBorderStyle m_borderStyle = bsSizeable;
