@@ -7,9 +7,12 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,13 +91,27 @@ __attribute__((no_sanitize("vptr"))) QString saveInChild(const QString &director
         _exit(0);
     }
     close(pipeFds[1]);
+    // A save that hangs would hang the test; it gets a few seconds.
     QByteArray message;
     char buffer[256];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, n);
+    pollfd answer{pipeFds[0], POLLIN, 0};
+    ssize_t n = 1;
+    while (n > 0 && poll(&answer, 1, 5000) == 1) {
+        n = read(pipeFds[0], buffer, sizeof buffer);
+        message.append(buffer, std::max<ssize_t>(n, 0));
+    }
     close(pipeFds[0]);
+    if (n > 0)
+        kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    // A child that crashed mid-save must not read as a clean save.
+    if (n > 0)
+        return "<no answer within 5 s>";
+    if (WIFSIGNALED(status))
+        return QString("<child killed by signal %1>").arg(WTERMSIG(status));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QString("<child exited with %1>").arg(WEXITSTATUS(status));
     return QString::fromUtf8(message);
 }
 
@@ -103,6 +120,160 @@ QStringList entries(const QString &directory)
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                      QDir::Name);
 }
+
+const QByteArray OldMap = "7\r\n1\r\n2\r\n";
+
+enum class Situation {
+    Plain,
+    WriteProtectedFile,
+    FullDisk,
+    FolderNotWritable,
+    OthersGroupWritableFile,
+    FileOfAnotherUser,
+    HardLink,
+    CharDevice,
+    SymlinkToCharDevice,
+    FifoWithReader,
+    FifoWithoutReader,
+};
+enum class Content { OldMap, NewMap, Nothing };
+
+// What a save must never change: the kind of file, its owner, group and mode.
+struct FileKind
+{
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    dev_t device = 0;
+    bool operator==(const FileKind &) const = default;
+};
+
+FileKind fileKind(const QString &path)
+{
+    struct stat st;
+    if (stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_mode, st.st_uid, st.st_gid, st.st_rdev};
+}
+
+char *toString(const FileKind &kind)
+{
+    return QTest::toString(QString("mode %1 owner %2:%3 device %4")
+                               .arg(kind.mode, 0, 8)
+                               .arg(kind.owner)
+                               .arg(kind.group)
+                               .arg(kind.device));
+}
+
+// The folder and Map.btl as a user finds them, made real: owners, modes,
+// links, device nodes and FIFOs.
+class Arrangement
+{
+public:
+    explicit Arrangement(const QString &folder) : mapPath(folder + "/" + MapName), m_folder(folder)
+    {}
+    ~Arrangement()
+    {
+        if (m_reader >= 0)
+            close(m_reader);
+    }
+    Arrangement(const Arrangement &) = delete;
+    Arrangement &operator=(const Arrangement &) = delete;
+
+    // Empty when made, or why it cannot be made here.
+    QString make(Situation situation)
+    {
+        const bool root = geteuid() == 0;
+        switch (situation) {
+        case Situation::Plain:
+        case Situation::FullDisk:
+            return writeFile(mapPath, OldMap) ? "" : "<cannot write Map.btl>";
+        case Situation::WriteProtectedFile:
+            // The folder is the user's own, so only the file's protection can refuse.
+            if (!writeFile(mapPath, OldMap) || chmod(folder(), 0755) != 0 ||
+                (root &&
+                 (chown(folder(), Nobody, Nobody) != 0 || chown(map(), Nobody, Nobody) != 0)) ||
+                chmod(map(), 0444) != 0)
+                return "<cannot protect Map.btl>";
+            return "";
+        case Situation::FolderNotWritable:
+            if (!root)
+                return "giving the folder and Map.btl different owners needs root";
+            if (!writeFile(mapPath, OldMap) || chmod(folder(), 0755) != 0 ||
+                chown(map(), Nobody, Nobody) != 0)
+                return "<cannot arrange the folder>";
+            return "";
+        case Situation::OthersGroupWritableFile:
+            if (!root)
+                return "giving Map.btl another owner needs root";
+            if (!writeFile(mapPath, OldMap) || chmod(folder(), 0755) != 0 ||
+                chown(folder(), Nobody, Nobody) != 0 || chown(map(), 0, Nobody) != 0 ||
+                chmod(map(), 0664) != 0)
+                return "<cannot arrange the folder>";
+            return "";
+        case Situation::FileOfAnotherUser:
+            if (!root)
+                return "saving another user's file needs root";
+            if (!writeFile(mapPath, OldMap) || chown(map(), Nobody, Nobody) != 0 ||
+                chmod(map(), 0640) != 0)
+                return "<cannot arrange Map.btl>";
+            return "";
+        case Situation::HardLink:
+            otherNames = QStringList{"game.btl"};
+            return writeFile(mapPath, OldMap) &&
+                           link(map(), QFile::encodeName(m_folder + "/game.btl")) == 0
+                       ? ""
+                       : "<cannot link Map.btl>";
+        case Situation::CharDevice:
+        case Situation::SymlinkToCharDevice: {
+            if (!root)
+                return "making a device node needs root";
+            // The numbers of /dev/null, in the test's own folder.
+            const QString node = situation == Situation::CharDevice ? mapPath : m_folder + "/null";
+            if (mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                return "<mknod failed>";
+            if (situation == Situation::SymlinkToCharDevice && !QFile::link("null", mapPath))
+                return "<cannot link Map.btl>";
+            return "";
+        }
+        case Situation::FifoWithReader:
+        case Situation::FifoWithoutReader:
+            if (mkfifo(map(), 0666) != 0)
+                return "<mkfifo failed>";
+            if (situation == Situation::FifoWithReader)
+                m_reader = open(map(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            return "";
+        }
+        return "<unknown situation>";
+    }
+
+    // What a reader gets now. A FIFO is read without blocking: once its
+    // writer has gone, that is whatever the save put in.
+    QByteArray contentAfter()
+    {
+        if (m_reader < 0 && S_ISFIFO(fileKind(mapPath).mode))
+            m_reader = open(map(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (m_reader < 0)
+            return readFile(mapPath);
+        QByteArray bytes;
+        char buffer[4096];
+        for (ssize_t n; (n = read(m_reader, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
+        return bytes;
+    }
+
+    const QString mapPath;
+    QStringList otherNames;
+
+private:
+    const char *folder() const { return m_folderName.constData(); }
+    const char *map() const { return m_mapName.constData(); }
+
+    QString m_folder;
+    QByteArray m_folderName = QFile::encodeName(m_folder);
+    QByteArray m_mapName = QFile::encodeName(mapPath);
+    int m_reader = -1;
+};
 
 // A tmpfs so small that the map cannot fit once the filler has taken the rest.
 class FullDisk
@@ -143,57 +314,76 @@ class tst_MapFile : public QObject
     Q_OBJECT
 
 private slots:
-    void failedSaveKeepsTheOldMap_data();
-    void failedSaveKeepsTheOldMap();
+    void saveInRealFolders_data();
+    void saveInRealFolders();
     void failedSaveInADeletedDirectory();
     void saveAfterAFailedSaveSucceeds();
     void savingTwiceGivesIdenticalFiles();
     void symlinkTargetIsReplacedKeepingItsPermissions();
 };
 
-void tst_MapFile::failedSaveKeepsTheOldMap_data()
+void tst_MapFile::saveInRealFolders_data()
 {
+    QTest::addColumn<Situation>("situation");
     QTest::addColumn<Constraint>("constraint");
-    QTest::addColumn<bool>("diskFull");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<Content>("content");
 
     QTest::newRow("write-protected Map.btl, unprivileged user")
-        << Constraint::Unprivileged << false << "File access denied";
-    QTest::newRow("full disk") << Constraint::None << true << "I/O error 28";
-    QTest::newRow("open-file limit reached")
-        << Constraint::OpenFileLimit << false << "Too many open files";
+        << Situation::WriteProtectedFile << Constraint::Unprivileged << "File access denied"
+        << Content::OldMap;
+    QTest::newRow("full disk") << Situation::FullDisk << Constraint::None << "I/O error 28"
+                               << Content::OldMap;
+    QTest::newRow("open-file limit reached") << Situation::Plain << Constraint::OpenFileLimit
+                                             << "Too many open files" << Content::OldMap;
+    QTest::newRow("root's folder, the user's file: written in place")
+        << Situation::FolderNotWritable << Constraint::Unprivileged << "" << Content::NewMap;
+    QTest::newRow("another user's group-writable file: written in place")
+        << Situation::OthersGroupWritableFile << Constraint::Unprivileged << "" << Content::NewMap;
+    QTest::newRow("another user's file saved by root keeps owner and mode")
+        << Situation::FileOfAnotherUser << Constraint::None << "" << Content::NewMap;
+    QTest::newRow("hard link: both names get the new map")
+        << Situation::HardLink << Constraint::None << "" << Content::NewMap;
+    QTest::newRow("character device: written into, stays a device")
+        << Situation::CharDevice << Constraint::None << "" << Content::Nothing;
+    QTest::newRow("symlink to a character device")
+        << Situation::SymlinkToCharDevice << Constraint::None << "" << Content::Nothing;
+    QTest::newRow("FIFO with a reader: the reader gets the map")
+        << Situation::FifoWithReader << Constraint::None << "" << Content::NewMap;
+    // ENXIO: no reader is there to take the map.
+    QTest::newRow("FIFO without a reader: an error, not a hang")
+        << Situation::FifoWithoutReader << Constraint::None << "I/O error 6" << Content::Nothing;
 }
 
-void tst_MapFile::failedSaveKeepsTheOldMap()
+void tst_MapFile::saveInRealFolders()
 {
+    QFETCH(Situation, situation);
     QFETCH(Constraint, constraint);
-    QFETCH(bool, diskFull);
     QFETCH(QString, message);
+    QFETCH(Content, content);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     FullDisk disk(dir.path());
-    if (diskFull && !disk.isMounted())
+    if (situation == Situation::FullDisk && !disk.isMounted())
         QSKIP("mounting a tmpfs needs root");
-    const QString mapPath = dir.filePath(MapName);
-    const QByteArray oldMap = "7\r\n1\r\n2\r\n";
-    QVERIFY(writeFile(mapPath, oldMap));
-    if (constraint == Constraint::Unprivileged) {
-        // The directory is the user's own, so only the file's protection can refuse.
-        QVERIFY(chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
-        if (geteuid() == 0) {
-            QVERIFY(chown(QFile::encodeName(dir.path()).constData(), Nobody, Nobody) == 0);
-            QVERIFY(chown(QFile::encodeName(mapPath).constData(), Nobody, Nobody) == 0);
-        }
-        QVERIFY(chmod(QFile::encodeName(mapPath).constData(), 0444) == 0);
-    }
-    if (diskFull)
+    Arrangement arranged(dir.path());
+    if (const QString missing = arranged.make(situation); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    if (situation == Situation::FullDisk)
         QVERIFY(disk.fill());
     const QStringList before = entries(dir.path());
+    const FileKind kindBefore = fileKind(arranged.mapPath);
 
     QCOMPARE(saveInChild(dir.path(), constraint), message);
 
-    QCOMPARE(readFile(mapPath), oldMap);
+    const QByteArray expected = content == Content::OldMap   ? OldMap
+                                : content == Content::NewMap ? QByteArray::fromStdString(fullMap())
+                                                             : QByteArray();
+    QCOMPARE(arranged.contentAfter(), expected);
+    for (const QString &otherName : arranged.otherNames)
+        QCOMPARE(readFile(dir.filePath(otherName)), expected);
+    QCOMPARE(fileKind(arranged.mapPath), kindBefore);
     QCOMPARE(entries(dir.path()), before);
 }
 
