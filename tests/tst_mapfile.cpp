@@ -3,6 +3,7 @@
 #include "TextFile.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -320,6 +321,8 @@ private slots:
     void saveAfterAFailedSaveSucceeds();
     void savingTwiceGivesIdenticalFiles();
     void symlinkTargetIsReplacedKeepingItsPermissions();
+    void killedSavesLeaveACompleteMapAndNoLeftovers();
+    void onlyLeftoversOfGoneSavesOnThisHostAreRemoved();
 };
 
 void tst_MapFile::saveInRealFolders_data()
@@ -446,6 +449,78 @@ void tst_MapFile::symlinkTargetIsReplacedKeepingItsPermissions()
     QVERIFY(stat(QFile::encodeName(target).constData(), &st) == 0);
     QCOMPARE(st.st_mode & 07777, 0640u);
     QCOMPARE(entries(dir.filePath("maps")), QStringList{"level1.btl"});
+}
+
+void tst_MapFile::killedSavesLeaveACompleteMapAndNoLeftovers()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString mapPath = dir.filePath(MapName);
+    QVERIFY(writeFile(mapPath, OldMap));
+    const std::string first = fullMap();
+    const std::string second = formatMap("5", {0, 0}, {25, 25}, MapGrid{});
+    const QList<QByteArray> complete{OldMap, QByteArray::fromStdString(first),
+                                     QByteArray::fromStdString(second)};
+
+    for (int kill = 0; kill < 50; ++kill) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            try {
+                if (chdir(QFile::encodeName(dir.path()).constData()) != 0)
+                    _exit(2);
+                for (;;) {
+                    writeTextFile(MapName, first);
+                    writeTextFile(MapName, second);
+                }
+            } catch (...) {
+                _exit(1);
+            }
+        }
+        QVERIFY(pid > 0);
+        usleep(QRandomGenerator::global()->bounded(1000u, 20000u));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        QCOMPARE(waitpid(pid, &status, 0), pid);
+        QVERIFY2(WIFSIGNALED(status), "the saving child ended before it was killed");
+        const QByteArray found = readFile(mapPath);
+        QVERIFY2(complete.contains(found), found.left(200).constData());
+    }
+
+    QCOMPARE(saveInChild(dir.path(), Constraint::None), QString());
+    QCOMPARE(readFile(mapPath), QByteArray::fromStdString(fullMap()));
+    QCOMPARE(entries(dir.path()), QStringList{MapName});
+}
+
+void tst_MapFile::onlyLeftoversOfGoneSavesOnThisHostAreRemoved()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    char hostName[256] = {};
+    QVERIFY(gethostname(hostName, sizeof hostName - 1) == 0);
+    const QString host = QString::fromLocal8Bit(hostName);
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    QCOMPARE(waitpid(gone, nullptr, 0), gone);
+    const auto name = [](const QString &stem, const QString &host, pid_t pid, int number) {
+        return QString(".%1.%2.%3.%4.tmp").arg(stem, host).arg(pid).arg(number);
+    };
+    const QStringList removed{name(MapName, host, gone, 0), name(MapName, host, gone, 3)};
+    const QStringList kept{
+        name(MapName, "other-host", gone, 0), // its writer may run over there
+        name(MapName, host, getpid(), 0),     // a live writer, here
+        name("Other.btl", host, gone, 0),     // not Map.btl's
+        QString(".Map.btl.%1.tmp").arg(gone), // not the pattern
+    };
+    for (const QString &leftover : removed + kept)
+        QVERIFY(writeFile(dir.filePath(leftover), "half a map"));
+
+    QCOMPARE(saveInChild(dir.path(), Constraint::None), QString());
+
+    QStringList expected = kept + QStringList{MapName};
+    expected.sort();
+    QCOMPARE(entries(dir.path()), expected);
+    QCOMPARE(readFile(dir.filePath(MapName)), QByteArray::fromStdString(fullMap()));
 }
 
 QTEST_APPLESS_MAIN(tst_MapFile)
