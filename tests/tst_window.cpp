@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +54,7 @@ private slots:
     void saveAfterStartWritesDefaultMap();
     void saveTakesTextBeingEditedAndLeavesFocus();
     void failedSaveShowsOneErrorBoxAndEditorGoesOn();
+    void errorBoxShowsAtTheOpenFileLimit();
 
     void radioButtonRaisesClickOnlyWhenItChecks_data();
     void radioButtonRaisesClickOnlyWhenItChecks();
@@ -314,6 +318,60 @@ void TestWindow::failedSaveShowsOneErrorBoxAndEditorGoesOn()
     click(form->SpeedButton1);
     QCOMPARE(readMapFile(), QByteArray("20\r\n20\r\n11\r\n"));
     QCOMPARE(boxes.shown.size(), 1);
+}
+
+namespace {
+
+// Closes each message box only once it has been painted, for drawing is what
+// needs descriptors of its own; a box that cannot draw never closes.
+class CloseBoxWhenPainted : public QObject
+{
+public:
+    CloseBoxWhenPainted() { qApp->installEventFilter(this); }
+    ~CloseBoxWhenPainted() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box && event->type() == QEvent::Paint && !closing.contains(box)) {
+            closing.append(box);
+            texts.append(box->text());
+            QTimer::singleShot(0, box, [box] { box->buttons().constFirst()->click(); });
+        }
+        return false;
+    }
+
+private:
+    QList<QObject *> closing;
+};
+
+} // namespace
+
+void TestWindow::errorBoxShowsAtTheOpenFileLimit()
+{
+    // Every descriptor below the lowest free one is in use, so with the limit
+    // there the save's own open fails, and so would the box's if it had none.
+    const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    QVERIFY(lowestFree >= 0);
+    close(lowestFree);
+    rlimit limit{};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &limit) == 0);
+    const rlim_t usual = limit.rlim_cur;
+    limit.rlim_cur = rlim_t(lowestFree);
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &limit) == 0);
+    CloseBoxWhenPainted boxes;
+
+    click(form->SpeedButton1);
+
+    limit.rlim_cur = usual;
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &limit) == 0);
+    QCOMPARE(boxes.texts, QStringList{"Too many open files."});
+    QVERIFY(!QFile::exists(QStringLiteral("Map.btl")));
+    click(form->SpeedButton1);
+    QCOMPARE(readMapFile(), QByteArray("20\r\n20\r\n11\r\n"));
+    QCOMPARE(boxes.texts.size(), 1);
 }
 
 void TestWindow::radioButtonRaisesClickOnlyWhenItChecks_data()
