@@ -36,7 +36,9 @@ std::string fullMap()
             model.setCell(column, row);
         }
     }
-    return formatMap("20", {100, 100}, {200, 200}, model.cells());
+    // A tank count long enough that the map outgrows a 4 KiB page: written in
+    // place, it cannot fit in the room the old map's last block leaves.
+    return formatMap(std::string(200, '9'), {100, 100}, {200, 200}, model.cells());
 }
 
 QByteArray readFile(const QString &path)
@@ -132,6 +134,7 @@ enum class Situation {
     OthersGroupWritableFile,
     FileOfAnotherUser,
     HardLink,
+    HardLinkOnFullDisk,
     CharDevice,
     SymlinkToCharDevice,
     FifoWithReader,
@@ -220,6 +223,7 @@ public:
                 return "<cannot arrange Map.btl>";
             return "";
         case Situation::HardLink:
+        case Situation::HardLinkOnFullDisk:
             otherNames = QStringList{"game.btl"};
             return writeFile(mapPath, OldMap) &&
                            link(map(), QFile::encodeName(m_folder + "/game.btl")) == 0
@@ -347,6 +351,8 @@ void tst_MapFile::saveInRealFolders_data()
         << Situation::FileOfAnotherUser << Constraint::None << "" << Content::NewMap;
     QTest::newRow("hard link: both names get the new map")
         << Situation::HardLink << Constraint::None << "" << Content::NewMap;
+    QTest::newRow("hard link on a full disk: refused before a byte changes")
+        << Situation::HardLinkOnFullDisk << Constraint::None << "I/O error 28" << Content::OldMap;
     QTest::newRow("character device: written into, stays a device")
         << Situation::CharDevice << Constraint::None << "" << Content::Nothing;
     QTest::newRow("symlink to a character device")
@@ -367,13 +373,15 @@ void tst_MapFile::saveInRealFolders()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    const bool diskFull =
+        situation == Situation::FullDisk || situation == Situation::HardLinkOnFullDisk;
     FullDisk disk(dir.path());
-    if (situation == Situation::FullDisk && !disk.isMounted())
+    if (diskFull && !disk.isMounted())
         QSKIP("mounting a tmpfs needs root");
     Arrangement arranged(dir.path());
     if (const QString missing = arranged.make(situation); !missing.isEmpty())
         QSKIP(qPrintable(missing));
-    if (situation == Situation::FullDisk)
+    if (diskFull)
         QVERIFY(disk.fill());
     const QStringList before = entries(dir.path());
     const FileKind kindBefore = fileKind(arranged.mapPath);
