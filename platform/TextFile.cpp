@@ -289,7 +289,9 @@ public:
     // Returns 0, or the error with which the folder refused a new file.
     int create()
     {
-        m_file.reset(open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        // An unnamed file is linked in through /proc; without it, no use.
+        if (access("/proc/self/fd", X_OK) == 0)
+            m_file.reset(open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
         if (m_file.isOpen())
             return 0;
         // Its errors are no guide (a deleted folder gives EPERM), so a named
