@@ -138,9 +138,10 @@ enum class Situation {
     CharDevice,
     SymlinkToCharDevice,
     FifoWithReader,
+    FifoWithStalledReader,
     FifoWithoutReader,
 };
-enum class Content { OldMap, NewMap, Nothing };
+enum class Content { OldMap, NewMap, NewMapsFirstPage, Nothing };
 
 // What a save must never change: the kind of file, its owner, group and mode.
 struct FileKind
@@ -242,11 +243,17 @@ public:
             return "";
         }
         case Situation::FifoWithReader:
+        case Situation::FifoWithStalledReader:
         case Situation::FifoWithoutReader:
             if (mkfifo(map(), 0666) != 0)
                 return "<mkfifo failed>";
-            if (situation == Situation::FifoWithReader)
+            if (situation != Situation::FifoWithoutReader)
                 m_reader = open(map(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            // A reader that reads nothing until the save is over, with room
+            // for one page: the map does not fit.
+            if (situation == Situation::FifoWithStalledReader &&
+                fcntl(m_reader, F_SETPIPE_SZ, 4096) != 4096)
+                return "<cannot shrink the FIFO>";
             return "";
         }
         return "<unknown situation>";
@@ -359,6 +366,10 @@ void tst_MapFile::saveInRealFolders_data()
         << Situation::SymlinkToCharDevice << Constraint::None << "" << Content::Nothing;
     QTest::newRow("FIFO with a reader: the reader gets the map")
         << Situation::FifoWithReader << Constraint::None << "" << Content::NewMap;
+    // EAGAIN: the reader took nothing for a second.
+    QTest::newRow("FIFO whose reader stalls: an error, not a hang")
+        << Situation::FifoWithStalledReader << Constraint::None << "I/O error 11"
+        << Content::NewMapsFirstPage;
     // ENXIO: no reader is there to take the map.
     QTest::newRow("FIFO without a reader: an error, not a hang")
         << Situation::FifoWithoutReader << Constraint::None << "I/O error 6" << Content::Nothing;
@@ -388,9 +399,11 @@ void tst_MapFile::saveInRealFolders()
 
     QCOMPARE(saveInChild(dir.path(), constraint), message);
 
-    const QByteArray expected = content == Content::OldMap   ? OldMap
-                                : content == Content::NewMap ? QByteArray::fromStdString(fullMap())
-                                                             : QByteArray();
+    const QByteArray newMap = QByteArray::fromStdString(fullMap());
+    const QByteArray expected = content == Content::OldMap             ? OldMap
+                                : content == Content::NewMap           ? newMap
+                                : content == Content::NewMapsFirstPage ? newMap.left(4096)
+                                                                       : QByteArray();
     QCOMPARE(arranged.contentAfter(), expected);
     for (const QString &otherName : arranged.otherNames)
         QCOMPARE(readFile(dir.filePath(otherName)), expected);
