@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 #include <vector>
 
 TApplication *Application = nullptr;
@@ -135,6 +137,19 @@ TApplication::~TApplication()
     Application = nullptr;
 }
 
+void TApplication::ReservedDescriptor::Take()
+{
+    if (m_fd < 0)
+        m_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+void TApplication::ReservedDescriptor::Release()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+}
+
 bool TApplication::HasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
@@ -160,5 +175,7 @@ void TApplication::ShowException(const QString &message)
     QMessageBox box(QMessageBox::Critical, m_title, errorBoxText(message), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    m_reserve.Release();
     box.exec();
+    m_reserve.Take();
 }

@@ -2,6 +2,8 @@
 
 #include <QValidator>
 
+#include <limits>
+
 namespace {
 
 // QLineEdit passes every change through its validator, which may rewrite the
@@ -33,4 +35,7 @@ public:
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
     setValidator(new LineBreakFilter(this));
+    // QLineEdit cuts at 32767 characters by default; the field keeps whatever
+    // the user pasted, however long.
+    setMaxLength(std::numeric_limits<int>::max());
 }

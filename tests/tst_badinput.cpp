@@ -94,9 +94,9 @@ void TestBadInput::anyTankCountTextSavesAsOneLine_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QByteArray>("firstLine");
 
-    const QString tooLong(40000, QLatin1Char('9'));
-    QTest::newRow("longer than the field holds")
-        << tooLong << QByteArray(32767, '9'); // the field's own limit
+    // Far beyond QLineEdit's default limit of 32767 characters.
+    QTest::newRow("100,000 characters, kept whole")
+        << QString(100000, QLatin1Char('9')) << QByteArray(100000, '9');
     QTest::newRow("Cyrillic") << QString("Танков 5") << QByteArray("\xD2\xE0\xED\xEA\xEE\xE2 5");
     QTest::newRow("emoji") << QString("5 🙂🚀") << QByteArray("5 ??");
     QTest::newRow("tab and control characters")

@@ -7,6 +7,11 @@
 #include <QFontDatabase>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 QImage asStored(const QImage &image)
@@ -32,6 +37,7 @@ private slots:
     void saveAfterStartWritesDefaultMap();
     void saveTakesTextBeingEditedAndLeavesFocus();
     void failedSaveShowsOneErrorBoxAndEditorGoesOn();
+    void errorBoxShowsAtTheOpenFileLimit();
 
     void radioButtonRaisesClickOnlyWhenItChecks_data();
     void radioButtonRaisesClickOnlyWhenItChecks();
@@ -266,6 +272,68 @@ void TestWindow::failedSaveShowsOneErrorBoxAndEditorGoesOn()
     click(form->SpeedButton1);
     QCOMPARE(readMapFile(), QByteArray("20\r\n20\r\n11\r\n"));
     QCOMPARE(boxes.shown.size(), 1);
+}
+
+namespace {
+
+// Closes each message box only once it has been painted, for drawing is what
+// needs descriptors of its own; a box that cannot draw never closes.
+class CloseBoxWhenPainted : public QObject
+{
+public:
+    CloseBoxWhenPainted() { qApp->installEventFilter(this); }
+    ~CloseBoxWhenPainted() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    // UBSan checks a vptr through a pipe of its own, which the open-file
+    // limit denies it, so that check is off here.
+    __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        // One box may take the address of the one before, so the mark is
+        // on the box itself.
+        if (box && event->type() == QEvent::Paint && !box->property("closing").toBool()) {
+            box->setProperty("closing", true);
+            texts.append(box->text());
+            QTimer::singleShot(0, box, [box] { box->buttons().constFirst()->click(); });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TestWindow::errorBoxShowsAtTheOpenFileLimit()
+{
+    CloseBoxWhenPainted boxes;
+    // A box for another failure first: the one at the limit must not count on
+    // anything the first left behind. Under UBSan this also fills the cache of
+    // its type checks, whose misses would need a descriptor of their own.
+    QVERIFY(QDir().mkdir(QStringLiteral("Map.btl")));
+    click(form->SpeedButton1);
+    QVERIFY(QDir().rmdir(QStringLiteral("Map.btl")));
+
+    // Every descriptor below the lowest free one is in use, so with the limit
+    // there the save's own open fails, and so would the box's if it had none.
+    const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    QVERIFY(lowestFree >= 0);
+    close(lowestFree);
+    rlimit limit{};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &limit) == 0);
+    const rlim_t usual = limit.rlim_cur;
+    limit.rlim_cur = rlim_t(lowestFree);
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &limit) == 0);
+
+    click(form->SpeedButton1);
+
+    limit.rlim_cur = usual;
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &limit) == 0);
+    QCOMPARE(boxes.texts, (QStringList{"I/O error 21.", "Too many open files."}));
+    QVERIFY(!QFile::exists(QStringLiteral("Map.btl")));
+    click(form->SpeedButton1);
+    QCOMPARE(readMapFile(), QByteArray("20\r\n20\r\n11\r\n"));
+    QCOMPARE(boxes.texts.size(), 2);
 }
 
 void TestWindow::radioButtonRaisesClickOnlyWhenItChecks_data()
