@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
-#include <unistd.h>
 #include <vector>
 
 TApplication *Application = nullptr;
@@ -47,6 +46,11 @@ void preferX11WhereOffered()
     if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+int spareDescriptor()
+{
+    return open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 // Qt's messages while its platform starts. Qt's own threads may log too.
@@ -120,7 +124,7 @@ void TApplication::QtStartupSettings::PlatformStarted()
 }
 
 TApplication::TApplication(int &argc, char **argv)
-    : m_startupSettings(argv[0]), m_qt(argc, argv),
+    : m_reserve(spareDescriptor()), m_startupSettings(argv[0]), m_qt(argc, argv),
       m_title(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()))
 {
     // Qt 6.4's xcb platform turns merging on while it starts, whatever was
@@ -135,19 +139,6 @@ TApplication::~TApplication()
 {
     m_forms.clear();
     Application = nullptr;
-}
-
-void TApplication::ReservedDescriptor::Take()
-{
-    if (m_fd < 0)
-        m_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-}
-
-void TApplication::ReservedDescriptor::Release()
-{
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
 }
 
 bool TApplication::HasDisplay()
@@ -175,7 +166,7 @@ void TApplication::ShowException(const QString &message)
     QMessageBox box(QMessageBox::Critical, m_title, errorBoxText(message), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    m_reserve.Release();
+    m_reserve.reset(-1);
     box.exec();
-    m_reserve.Take();
+    m_reserve.reset(spareDescriptor());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileDescriptor.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -55,21 +57,7 @@ private:
     // One descriptor kept from start-up for the error box. Drawing the box
     // needs descriptors of its own, so a save that failed for want of them
     // would otherwise leave a box that is never drawn and never closes.
-    class ReservedDescriptor
-    {
-    public:
-        ReservedDescriptor() { Take(); }
-        ~ReservedDescriptor() { Release(); }
-        ReservedDescriptor(const ReservedDescriptor &) = delete;
-        ReservedDescriptor &operator=(const ReservedDescriptor &) = delete;
-        void Take();
-        void Release();
-
-    private:
-        int m_fd = -1;
-    };
-
-    ReservedDescriptor m_reserve;
+    FileDescriptor m_reserve;
     QtStartupSettings m_startupSettings;
     QApplication m_qt;
     QString m_title;

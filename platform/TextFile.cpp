@@ -1,12 +1,13 @@
 #include "TextFile.h"
 
 #include "EInOutError.h"
+#include "FileDescriptor.h"
+#include "SaveLeftovers.h"
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -38,11 +39,6 @@ std::string directoryPrefix(const std::string &path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string baseName(const std::string &path)
-{
-    return path.substr(directoryPrefix(path).size());
-}
-
 // Follows symlinks as open() would, so that their target is replaced rather
 // than the link itself. A dangling link leads to the file it names.
 std::string resolveSymlinks(std::string path)
@@ -60,109 +56,6 @@ std::string resolveSymlinks(std::string path)
         target.resize(static_cast<std::size_t>(length));
         path = target.front() == '/' ? target : directoryPrefix(path) + target;
     }
-}
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-    void reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    // A close that fails can mean that written data never arrived.
-    void close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0 && errno != EINTR)
-            fail(errno);
-    }
-
-private:
-    int m_fd;
-};
-
-// Temporary files are named ".Map.btl.<host>.<pid>.<n>.tmp", so that a save
-// can tell which leftovers are its own kind and whether their writer, on
-// this machine, is still running.
-struct TemporaryName
-{
-    std::string host;
-    pid_t pid = 0;
-
-    static std::string thisHost()
-    {
-        char name[HOST_NAME_MAX + 1] = {};
-        if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
-            return "localhost";
-        return name;
-    }
-    static std::string stem(const std::string &target)
-    {
-        std::string stem(1, '.');
-        stem.append(baseName(target)).push_back('.');
-        return stem;
-    }
-    static std::string make(const std::string &target, int number)
-    {
-        return stem(target) + thisHost() + "." + std::to_string(getpid()) + "." +
-               std::to_string(number) + ".tmp";
-    }
-    // Host names may hold dots, so the fields are taken from the right.
-    static bool parse(const std::string &name, const std::string &target, TemporaryName &parsed)
-    {
-        const std::string head = stem(target);
-        const std::string tail = ".tmp";
-        if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
-            name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
-            return false;
-        std::string middle = name.substr(head.size(), name.size() - head.size() - tail.size());
-        const auto numberDot = middle.rfind('.');
-        if (numberDot == std::string::npos)
-            return false;
-        const auto pidDot = middle.rfind('.', numberDot - 1);
-        if (pidDot == std::string::npos || pidDot == 0 || numberDot == 0)
-            return false;
-        const std::string pid = middle.substr(pidDot + 1, numberDot - pidDot - 1);
-        if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != pid.npos)
-            return false;
-        parsed.host = middle.substr(0, pidDot);
-        parsed.pid = static_cast<pid_t>(std::stol(pid));
-        return true;
-    }
-};
-
-// A save killed between creating its temporary file and the rename leaves
-// the file behind. Only files whose writer on this machine is gone are
-// removed: a running save, here or on another machine sharing the folder,
-// may still be writing its own. Best effort: a folder that cannot be read
-// simply keeps them.
-void removeLeftovers(const std::string &folder, const std::string &target)
-{
-    DIR *dir = opendir(folder.c_str());
-    if (!dir)
-        return;
-    const std::string host = TemporaryName::thisHost();
-    while (const dirent *entry = readdir(dir)) {
-        TemporaryName name;
-        if (TemporaryName::parse(entry->d_name, target, name) && name.host == host &&
-            name.pid > 0 && kill(name.pid, 0) != 0 && errno == ESRCH)
-            unlinkat(dirfd(dir), entry->d_name, 0);
-    }
-    closedir(dir);
 }
 
 // Writing into a FIFO whose reader has gone raises SIGPIPE, which would end
@@ -297,8 +190,7 @@ public:
         // Its errors are no guide (a deleted folder gives EPERM), so a named
         // file is tried whatever the reason, and its error is the one told.
         for (int number = 0;; ++number) {
-            const std::string path =
-                directoryPrefix(m_target) + TemporaryName::make(m_target, number);
+            const std::string path = temporaryName(m_target, number);
             m_file.reset(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             if (m_file.isOpen()) {
                 m_path = path;
@@ -348,8 +240,7 @@ private:
     {
         const std::string self = "/proc/self/fd/" + std::to_string(m_file.get());
         for (int number = 0;; ++number) {
-            const std::string path =
-                directoryPrefix(m_target) + TemporaryName::make(m_target, number);
+            const std::string path = temporaryName(m_target, number);
             if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 m_path = path;
                 return;
