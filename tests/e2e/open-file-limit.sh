@@ -11,7 +11,7 @@ start_session "$editor"
 
 close_box() {
     local box colours
-    box=$(wait_for_window Tank-map-editor "$editor_pid")
+    box=$(wait_for_window tank-map-editor "$editor_pid")
     # Drawn means more than a blank rectangle: the icon, the text and the button.
     import -window "$box" "$work/box.png"
     colours=$(convert "$work/box.png" -format %k info:)
