@@ -286,9 +286,7 @@ public:
     QStringList texts;
 
 protected:
-    // UBSan checks a vptr through a pipe of its own, which the open-file
-    // limit denies it, so that check is off here.
-    __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *box = qobject_cast<QMessageBox *>(watched);
         // One box may take the address of the one before, so the mark is
@@ -306,10 +304,15 @@ protected:
 
 void TestWindow::errorBoxShowsAtTheOpenFileLimit()
 {
+#ifdef TANK_SANITIZE
+    // UBSan's vptr check probes memory through a pipe of its own. At the limit
+    // it cannot make one and reports a false type mismatch wherever its small
+    // cache misses, so this runs in the plain build only.
+    QSKIP("UBSan's vptr check needs descriptors that the open-file limit denies");
+#endif
     CloseBoxWhenPainted boxes;
     // A box for another failure first: the one at the limit must not count on
-    // anything the first left behind. Under UBSan this also fills the cache of
-    // its type checks, whose misses would need a descriptor of their own.
+    // anything the first left behind, such as the descriptor it was given.
     QVERIFY(QDir().mkdir(QStringLiteral("Map.btl")));
     click(form->SpeedButton1);
     QVERIFY(QDir().rmdir(QStringLiteral("Map.btl")));

@@ -25,8 +25,7 @@ close_box() {
 # so each click on Save takes another point of the button.
 
 # A box for another failure first (Map.btl a folder): the box at the limit must
-# not count on anything it left. Under UBSan it also fills the cache of type
-# checks, whose misses would need a descriptor of their own.
+# not count on anything it left, such as the descriptor it was given.
 mkdir "$work/cwd/Map.btl"
 click 544 484
 close_box
