@@ -7,9 +7,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 // Records every message box the application shows and presses its first
 // button once the box's own event loop runs, so a test that makes one is
-// never left waiting for a user.
+// never left waiting for a user. A test that must look at the program while
+// a box is open says what to do then; it runs inside the box's loop.
 class ErrorBoxWatcher : public QObject
 {
 public:
@@ -27,6 +30,7 @@ public:
     ~ErrorBoxWatcher() override { qApp->removeEventFilter(this); }
 
     QList<Box> shown;
+    std::function<void(QMessageBox *)> whileOpen;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -35,7 +39,11 @@ protected:
         if (box && event->type() == QEvent::Show) {
             shown.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
                           int(box->buttons().size()), box->isModal()});
-            QTimer::singleShot(0, box, [box] { box->buttons().constFirst()->click(); });
+            QTimer::singleShot(0, box, [this, box] {
+                if (whileOpen)
+                    whileOpen(box);
+                box->buttons().constFirst()->click();
+            });
         }
         return false;
     }

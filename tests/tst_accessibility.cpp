@@ -1,10 +1,10 @@
+#include "EditorFixture.h"
+#include "ErrorBoxWatcher.h"
 #include "TApplication.h"
-#include "Unit1.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -24,39 +24,53 @@ QObjectList related(QAccessibleInterface *from, QAccessible::Relation kind)
     return objects;
 }
 
+// The window's children as the bridge walks them: by index, asking each
+// child for its index in turn.
+struct ChildList
+{
+    // Object names; an object without one by its class, as a message box.
+    QStringList listed;
+    QList<int> indices;
+    bool nothingPastTheEnds = false;
+};
+
+ChildList childListOf(QAccessibleInterface *window)
+{
+    ChildList list;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface *child = window->child(i);
+        if (!child) {
+            list.listed.append(QStringLiteral("<none>"));
+            list.indices.append(-1);
+            continue;
+        }
+        const QObject *object = child->object();
+        list.listed.append(object->objectName().isEmpty()
+                               ? QString::fromLatin1(object->metaObject()->className())
+                               : object->objectName());
+        list.indices.append(window->indexOfChild(child));
+    }
+    list.nothingPastTheEnds = !window->child(window->childCount()) && !window->child(-1);
+    return list;
+}
+
 } // namespace
 
 // The window as a screen reader meets it through Qt's accessibility layer,
 // which the AT-SPI bridge hands on unchanged.
-class TestAccessibility : public QObject
+class TestAccessibility : public EditorFixture
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void windowIsAFrameNamedByItsCaption();
     void controlsAsAScreenReaderSeesThem_data();
     void controlsAsAScreenReaderSeesThem();
     void fieldIsLabelledByTheLabel();
+    void childListAgreesWithItsIndex_data();
     void childListAgreesWithItsIndex();
-
-private:
-    std::unique_ptr<TForm1> form;
+    void pointFindsOnlyAListedControl();
 };
-
-void TestAccessibility::init()
-{
-    form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-}
-
-void TestAccessibility::cleanup()
-{
-    form.reset();
-}
 
 void TestAccessibility::windowIsAFrameNamedByItsCaption()
 {
@@ -138,26 +152,62 @@ void TestAccessibility::fieldIsLabelledByTheLabel()
     }
 }
 
+void TestAccessibility::childListAgreesWithItsIndex_data()
+{
+    QTest::addColumn<bool>("errorBoxOpen");
+    QTest::newRow("the window alone") << false;
+    // The box is a window of its own, though the form owns it; the form's
+    // controls are still what they were.
+    QTest::newRow("while an error box is open") << true;
+}
+
 // The bridge walks the tree by index and asks each node for its index in
-// turn; the two must agree, and no listed child may be missing.
+// turn; the two must agree, and no listed child may be missing or extra.
 void TestAccessibility::childListAgreesWithItsIndex()
 {
+    QFETCH(bool, errorBoxOpen);
+
     QAccessibleInterface *window = accessible(form.get());
-    QStringList listed;
-    for (int i = 0; i < window->childCount(); ++i) {
-        QAccessibleInterface *child = window->child(i);
-        QVERIFY(child);
-        QCOMPARE(window->indexOfChild(child), i);
-        listed.append(child->object()->objectName());
+    ChildList seen;
+    int boxIndex = -1;
+    if (errorBoxOpen) {
+        const QWidget *boxOwner = nullptr;
+        ErrorBoxWatcher boxes;
+        boxes.whileOpen = [&](QMessageBox *box) {
+            seen = childListOf(window);
+            boxIndex = window->indexOfChild(accessible(box));
+            boxOwner = box->parentWidget();
+        };
+        // Even root cannot replace a directory with a file.
+        QVERIFY(QDir().mkdir(QStringLiteral("Map.btl")));
+        click(form->SpeedButton1);
+        QVERIFY(QDir().rmdir(QStringLiteral("Map.btl")));
+
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.first().text, QStringLiteral("I/O error 21."));
+        // The form is the box's parent object, so a plain list of the
+        // form's children would take the box in.
+        QCOMPARE(boxOwner, form.get());
+    } else {
+        seen = childListOf(window);
     }
+
     // In stacking order, the windowed controls last, as they are drawn.
     const QStringList expected = {"Image1",       "SpeedButton1", "Label1",       "Image8",
                                   "Image9",       "RadioButton1", "RadioButton2", "RadioButton3",
                                   "RadioButton4", "RadioButton5", "RadioButton6", "Edit1"};
-    QCOMPARE(listed, expected);
-    QCOMPARE(window->child(window->childCount()), nullptr);
-    QCOMPARE(window->child(-1), nullptr);
+    QCOMPARE(seen.listed, expected);
+    QList<int> inTurn;
+    for (int i = 0; i < int(expected.size()); ++i)
+        inTurn.append(i);
+    QCOMPARE(seen.indices, inTurn);
+    QVERIFY(seen.nothingPastTheEnds);
+    QCOMPARE(boxIndex, -1);
+}
 
+void TestAccessibility::pointFindsOnlyAListedControl()
+{
+    QAccessibleInterface *window = accessible(form.get());
     // A point on a palette picture finds no child: the picture is not there.
     const QPoint onBrickPicture = form->mapToGlobal(form->Image3->geometry().center());
     QCOMPARE(window->childAt(onBrickPicture.x(), onBrickPicture.y()), nullptr);

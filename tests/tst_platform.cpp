@@ -5,6 +5,7 @@
 #include "TApplication.h"
 #include "TBitmap.h"
 #include "TEdit.h"
+#include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TRadioButton.h"
@@ -57,6 +58,19 @@ private:
                              moves.append({Sender->objectName(), Shift, QPoint(X, Y)});
                          });
         return image;
+    }
+};
+
+// A form that raises its create event as a stored layout's form does: at the
+// end of its constructor, to a handler connected before.
+class FormWithCreateHandler : public TForm
+{
+public:
+    template <class Handler>
+    FormWithCreateHandler(QWidget *parent, const Handler &handler) : TForm(parent)
+    {
+        connect(this, &TForm::OnCreate, handler);
+        Loaded();
     }
 };
 
@@ -247,19 +261,22 @@ void TestPlatform::exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn()
 }
 
 // Each kind of control raises its own event, so each must raise it inside
-// the guard; one that emitted outside would let the exception into Qt's loop.
+// the guard; one that emitted outside would let the exception into Qt's loop,
+// or, for the form's create event, out of the form's constructor.
 void TestPlatform::everyControlsEventStopsAnExceptionAtTheErrorBox_data()
 {
     QTest::addColumn<QString>("control");
     QTest::newRow("image: mouse move") << "image";
     QTest::newRow("radio button: click") << "radio button";
     QTest::newRow("speed button: click") << "speed button";
+    QTest::newRow("form: create") << "form";
 }
 
 void TestPlatform::everyControlsEventStopsAnExceptionAtTheErrorBox()
 {
     QFETCH(QString, control);
 
+    ErrorBoxWatcher boxes;
     QWidget host;
     host.resize(200, 100);
     const QRect place(20, 20, 40, 25);
@@ -269,7 +286,12 @@ void TestPlatform::everyControlsEventStopsAnExceptionAtTheErrorBox()
         if (raised++ == 0)
             throw EInOutError(ENOSPC);
     };
-    if (control == "image") {
+    if (control == "form") {
+        // Built here, the form has raised its event by the time the pointer
+        // moves, and the pointer raises nothing more.
+        new FormWithCreateHandler(&host, fail);
+        QCOMPARE(raised, 1);
+    } else if (control == "image") {
         auto *image = new TImage(&host);
         image->setGeometry(place);
         connect(image, &TImage::OnMouseMove,
@@ -286,7 +308,6 @@ void TestPlatform::everyControlsEventStopsAnExceptionAtTheErrorBox()
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
 
-    ErrorBoxWatcher boxes;
     QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, QPoint(30, 30));
     QTest::mouseMove(host.windowHandle(), QPoint(31, 31));
     QTest::mouseRelease(host.windowHandle(), Qt::LeftButton, {}, QPoint(31, 31));
