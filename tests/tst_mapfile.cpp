@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -417,6 +418,57 @@ private:
     bool m_mounted = false;
 };
 
+// Writes blocks into a filler file until the filesystem takes no more.
+bool fill(const QString &folder)
+{
+    QFile filler(folder + "/filler");
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(512, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    return true;
+}
+
+// Fills the filesystem, then gives back this much room.
+bool leaveFree(const QString &folder, qint64 room)
+{
+    QFile filler(folder + "/filler");
+    return fill(folder) && filler.resize(filler.size() - room);
+}
+
+bool owned(const QString &path, uid_t owner)
+{
+    return lchown(QFile::encodeName(path).constData(), owner, owner) == 0;
+}
+
+// Every extended attribute of path, the ACL among them, as the kernel stores it.
+QMap<QByteArray, QByteArray> attributes(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QMap<QByteArray, QByteArray> found;
+    QByteArray names(65536, '\0');
+    const ssize_t size = listxattr(name.constData(), names.data(), names.size());
+    for (const QByteArray &attribute : names.left(std::max<ssize_t>(size, 0)).split('\0')) {
+        if (attribute.isEmpty())
+            continue;
+        QByteArray value(65536, '\0');
+        const ssize_t length =
+            getxattr(name.constData(), attribute.constData(), value.data(), value.size());
+        found.insert(attribute, value.left(std::max<ssize_t>(length, 0)));
+    }
+    return found;
+}
+
+// Whether the shell, as nobody, may open path for writing, as "echo >> path"
+// would, without writing a byte.
+bool shellMayWrite(const QString &path)
+{
+    return runProgram("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c",
+                                  "exec 3>>'" + path + "'"})
+        .isEmpty();
+}
+
 } // namespace
 
 class tst_MapFile : public QObject
@@ -432,6 +484,15 @@ private slots:
     void symlinkTargetIsReplacedKeepingItsPermissions();
     void killedSavesLeaveACompleteMapAndNoLeftovers();
     void onlyLeftoversOfGoneSavesOnThisHostAreRemoved();
+    void saveRefusesWhatTheShellWould_data();
+    void saveRefusesWhatTheShellWould();
+    void saveKeepsAclAndAttributes_data();
+    void saveKeepsAclAndAttributes();
+    void temporaryFileIsTheOwnersAlone_data();
+    void temporaryFileIsTheOwnersAlone();
+    void saveOnFat_data();
+    void saveOnFat();
+    void failedInPlaceSaveGivesBackTheRoom();
 };
 
 void tst_MapFile::saveInRealFolders_data()
@@ -670,6 +731,241 @@ void tst_MapFile::onlyLeftoversOfGoneSavesOnThisHostAreRemoved()
     expected.sort();
     QCOMPARE(entries(dir.path()), expected);
     QCOMPARE(readFile(dir.filePath(MapName)), QByteArray::fromStdString(fullMap()));
+}
+
+enum class Plant { IntrudersSymlink, OwnSymlink, IntrudersFile, IntrudersFifo, OwnFifo };
+
+void tst_MapFile::saveRefusesWhatTheShellWould_data()
+{
+    QTest::addColumn<Plant>("plant");
+    QTest::addColumn<QString>("message");
+
+    // fs.protected_symlinks
+    QTest::newRow("another user's symlink to the user's own file: refused")
+        << Plant::IntrudersSymlink << "File access denied";
+    QTest::newRow("the user's own symlink: followed") << Plant::OwnSymlink << "";
+    // fs.protected_regular
+    QTest::newRow("another user's mode-666 file: refused")
+        << Plant::IntrudersFile << "File access denied";
+    // fs.protected_fifos
+    QTest::newRow("another user's FIFO with a reader: refused")
+        << Plant::IntrudersFifo << "File access denied";
+    QTest::newRow("the user's own FIFO with a reader: written") << Plant::OwnFifo << "";
+}
+
+// A sticky folder that everyone may write, like /tmp; the user is nobody,
+// the intruder another user. The link protections are Debian's.
+void tst_MapFile::saveRefusesWhatTheShellWould()
+{
+    QFETCH(Plant, plant);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    DebianLinkProtection protection;
+    if (!protection.whyNot().isEmpty())
+        QSKIP(qPrintable(protection.whyNot()));
+    const QString shared = dir.path();
+    const QString mapPath = dir.filePath(MapName);
+    QVERIFY(chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    // The user's own file, in a folder of the user's own.
+    const QString secret = dir.filePath("home/secret.txt");
+    QVERIFY(QDir(shared).mkdir("home"));
+    QVERIFY(writeFile(secret, "the user's own words\n"));
+    QVERIFY(owned(dir.filePath("home"), Nobody) && owned(secret, Nobody));
+
+    const bool symlink = plant == Plant::IntrudersSymlink || plant == Plant::OwnSymlink;
+    const bool fifo = plant == Plant::IntrudersFifo || plant == Plant::OwnFifo;
+    const uid_t planter = plant == Plant::OwnSymlink || plant == Plant::OwnFifo ? Nobody : Intruder;
+    if (symlink)
+        QVERIFY(QFile::link("home/secret.txt", mapPath));
+    else if (fifo)
+        QVERIFY(mkfifo(QFile::encodeName(mapPath).constData(), 0666) == 0);
+    else
+        QVERIFY(writeFile(mapPath, OldMap));
+    QVERIFY(owned(mapPath, planter));
+    QVERIFY(symlink || chmod(QFile::encodeName(mapPath).constData(), 0666) == 0);
+    const int reader =
+        fifo ? open(QFile::encodeName(mapPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    QVERIFY(reader >= 0 || !fifo);
+    const auto content = [&] {
+        if (!fifo)
+            return readFile(symlink ? secret : mapPath);
+        QByteArray bytes;
+        char buffer[4096];
+        for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
+        return bytes;
+    };
+    const QByteArray before = content();
+    const QStringList entriesBefore = entries(shared);
+
+    QCOMPARE(shellMayWrite(mapPath), message.isEmpty());
+    QCOMPARE(saveInChild(shared, Constraint::Unprivileged), message);
+
+    const QByteArray after = content();
+    if (reader >= 0)
+        close(reader);
+    QCOMPARE(after, message.isEmpty() ? QByteArray::fromStdString(fullMap()) : before);
+    QVERIFY(QFileInfo(mapPath).isSymLink() == symlink);
+    QCOMPARE(entries(shared), entriesBefore);
+    QCOMPARE(entries(dir.filePath("home")), QStringList{"secret.txt"});
+}
+
+enum class Access { AclAndAttribute, FoldersDefaultAcl, AttributeOnlyRootMaySet };
+
+void tst_MapFile::saveKeepsAclAndAttributes_data()
+{
+    QTest::addColumn<Access>("access");
+
+    QTest::newRow("ACL and a user attribute: kept, no access widened") << Access::AclAndAttribute;
+    QTest::newRow("a folder's default ACL: not added to the map") << Access::FoldersDefaultAcl;
+    QTest::newRow("an attribute only root may set: written in place, kept")
+        << Access::AttributeOnlyRootMaySet;
+}
+
+// The user's own map in the user's own folder; nobody when run as root.
+void tst_MapFile::saveKeepsAclAndAttributes()
+{
+    QFETCH(Access, access);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString mapPath = dir.filePath(MapName);
+    QVERIFY(writeFile(mapPath, OldMap));
+    QVERIFY(chmod(QFile::encodeName(mapPath).constData(), 0664) == 0);
+    const bool root = geteuid() == 0;
+    if (root)
+        QVERIFY(owned(dir.path(), Nobody) && owned(mapPath, Nobody));
+    QString whyNot;
+    switch (access) {
+    case Access::AclAndAttribute:
+        // The group bits of the mode are the ACL's mask: rw-, where the group has r--.
+        whyNot = runProgram("setfacl", {"-m", "u:4321:rw-,g::r--,m::rw-", mapPath});
+        if (whyNot.isEmpty())
+            whyNot = runProgram("setfattr", {"-n", "user.note", "-v", "level one", mapPath});
+        break;
+    case Access::FoldersDefaultAcl:
+        whyNot = runProgram("setfacl", {"-d", "-m", "u:4321:rwx", dir.path()});
+        break;
+    case Access::AttributeOnlyRootMaySet:
+        whyNot = root ? runProgram("setfattr", {"-n", "security.note", "-v", "x", mapPath})
+                      : "setting a security attribute needs root";
+        break;
+    }
+    if (!whyNot.isEmpty())
+        QSKIP(qPrintable(whyNot));
+    const auto attributesBefore = attributes(mapPath);
+    QVERIFY(!attributesBefore.isEmpty() || access == Access::FoldersDefaultAcl);
+    const FileKind kindBefore = fileKind(mapPath);
+
+    QCOMPARE(saveInChild(dir.path(), Constraint::Unprivileged), QString());
+
+    QCOMPARE(readFile(mapPath), QByteArray::fromStdString(fullMap()));
+    QCOMPARE(attributes(mapPath), attributesBefore);
+    QCOMPARE(fileKind(mapPath), kindBefore);
+    QCOMPARE(entries(dir.path()), QStringList{MapName});
+}
+
+void tst_MapFile::temporaryFileIsTheOwnersAlone_data()
+{
+    QTest::addColumn<int>("mapMode");
+
+    QTest::newRow("Map.btl is the owner's alone") << 0600;
+    QTest::newRow("Map.btl is readable by all") << 0644;
+}
+
+// Killed where the named temporary file could first be seen before it is
+// complete: it is the owner's alone, and the map is untouched.
+void tst_MapFile::temporaryFileIsTheOwnersAlone()
+{
+    QFETCH(int, mapMode);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString mapPath = dir.filePath(MapName);
+    QVERIFY(writeFile(mapPath, OldMap));
+    QVERIFY(chmod(QFile::encodeName(mapPath).constData(), mode_t(mapMode)) == 0);
+
+    QCOMPARE(saveInChild(dir.path(), Constraint::KilledBeforeTheMapIsComplete),
+             QString("<child killed by signal %1>").arg(SIGSYS));
+
+    QCOMPARE(readFile(mapPath), OldMap);
+    const QStringList leftovers =
+        entries(dir.path()).filter(QRegularExpression("^\\.Map\\.btl\\..*\\.tmp$"));
+    QCOMPARE(leftovers.size(), 1);
+    QCOMPARE(fileKind(dir.filePath(leftovers.first())).mode & 07777, mode_t(0600));
+}
+
+void tst_MapFile::saveOnFat_data()
+{
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("every save works, not only the first") << false << QStringList{"", "", ""};
+    QTest::newRow("full, no Map.btl yet: disk full") << true << QStringList{"I/O error 28"};
+}
+
+// fusefat stores no modes, owners or unnamed files.
+void tst_MapFile::saveOnFat()
+{
+    QFETCH(bool, full);
+    QFETCH(QStringList, messages);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    FatMount fat(dir.path(), 512);
+    if (!fat.whyNot().isEmpty())
+        QSKIP(qPrintable(fat.whyNot()));
+    if (full)
+        QVERIFY(fill(fat.path()));
+    const QStringList before = entries(fat.path());
+
+    for (const QString &message : messages)
+        QCOMPARE(saveInChild(fat.path(), Constraint::None), message);
+
+    if (full) {
+        QCOMPARE(entries(fat.path()), before);
+    } else {
+        QCOMPARE(readFile(fat.path() + "/" + MapName), QByteArray::fromStdString(fullMap()));
+        QCOMPARE(entries(fat.path()), QStringList{MapName});
+    }
+}
+
+// On ext4, a reservation that fails half-way keeps the blocks it took.
+void tst_MapFile::failedInPlaceSaveGivesBackTheRoom()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Ext4Mount disk(dir.path(), 8192);
+    if (!disk.whyNot().isEmpty())
+        QSKIP(qPrintable(disk.whyNot()));
+    const QString mapPath = disk.path() + "/" + MapName;
+    const QString linked = disk.path() + "/game.btl";
+    QVERIFY(writeFile(mapPath, OldMap));
+    // A hard link: the map is written in place.
+    QVERIFY(link(QFile::encodeName(mapPath).constData(), QFile::encodeName(linked).constData()) ==
+            0);
+    QVERIFY(leaveFree(disk.path(), 60 * 1024));
+    const auto room = [&] {
+        struct stat map;
+        struct statvfs disk;
+        const QByteArray path = QFile::encodeName(mapPath);
+        if (stat(path.constData(), &map) != 0 || statvfs(path.constData(), &disk) != 0)
+            return QPair<qint64, qint64>(-1, -1);
+        return QPair<qint64, qint64>(map.st_blocks, disk.f_bfree);
+    };
+    const auto roomBefore = room();
+    const std::string tooLarge = formatMap(std::string(100000, '9'), {0, 0}, {25, 25}, MapGrid{});
+
+    QCOMPARE(saveInChild(disk.path(), Constraint::None, tooLarge), QString("I/O error 28"));
+
+    QCOMPARE(readFile(mapPath), OldMap);
+    QCOMPARE(room(), roomBefore);
+    // With the room back, a map that fits is saved by replacing.
+    QVERIFY(QFile::remove(linked));
+    QCOMPARE(saveInChild(disk.path(), Constraint::None), QString());
+    QCOMPARE(readFile(mapPath), QByteArray::fromStdString(fullMap()));
 }
 
 QTEST_APPLESS_MAIN(tst_MapFile)
