@@ -71,6 +71,30 @@ Ext4Mount::Ext4Mount(const QString &folder, int kibibytes) : Mount(folder)
     mountImage({"mkfs.ext4", "-q", "-F", m_image}, {"mount", "-o", "loop", m_image, m_mountPoint});
 }
 
+OverlayMount::OverlayMount(const QString &folder)
+    : Mount(folder), m_lower(folder + "/lower"), m_upper(folder + "/upper"),
+      m_work(folder + "/work")
+{
+    if (m_whyNot.isEmpty() &&
+        (!QDir().mkpath(m_lower) || !QDir().mkpath(m_upper) || !QDir().mkpath(m_work)))
+        m_whyNot = "cannot make the overlay's layers";
+}
+
+void OverlayMount::mount(uid_t owner)
+{
+    if (!m_whyNot.isEmpty())
+        return;
+    if (chown(QFile::encodeName(m_upper).constData(), owner, owner) != 0) {
+        m_whyNot = "cannot give the upper layer its owner";
+        return;
+    }
+    m_whyNot =
+        runProgram("mount", {"-t", "overlay", "overlay", "-o",
+                             "lowerdir=" + m_lower + ",upperdir=" + m_upper + ",workdir=" + m_work,
+                             m_mountPoint});
+    m_mounted = m_whyNot.isEmpty();
+}
+
 namespace {
 
 const QStringList ProtectionNames{"symlinks", "hardlinks", "regular", "fifos"};

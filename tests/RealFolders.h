@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 // Real filesystems and kernel settings that the save tests make for
 // themselves in their own folders, and undo however the test ends. Each
 // says why it cannot be made on this machine, so that the test skips with
@@ -47,6 +49,23 @@ class Ext4Mount : public Mount
 {
 public:
     Ext4Mount(const QString &folder, int kibibytes);
+};
+
+// An overlay filesystem at folder/mnt whose lower layer, folder/lower, is
+// filled before mount() is called: a file from there is copied up to the
+// upper layer when it is first written.
+class OverlayMount : public Mount
+{
+public:
+    explicit OverlayMount(const QString &folder);
+    QString lower() const { return m_lower; }
+    // The upper layer's folder takes this owner, as the merged folder shows it.
+    void mount(uid_t owner);
+
+private:
+    QString m_lower;
+    QString m_upper;
+    QString m_work;
 };
 
 // fs.protected_symlinks, _hardlinks, _regular and _fifos at the values that

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <seccomp.h>
 #include <signal.h>
@@ -812,13 +813,20 @@ void tst_MapFile::saveRefusesWhatTheShellWould()
     QCOMPARE(entries(dir.filePath("home")), QStringList{"secret.txt"});
 }
 
-enum class Access { AclAndAttribute, FoldersDefaultAcl, AttributeOnlyRootMaySet };
+enum class Access {
+    AclAndAttribute,
+    AclAndAttributeFromOverlaysLowerLayer,
+    FoldersDefaultAcl,
+    AttributeOnlyRootMaySet,
+};
 
 void tst_MapFile::saveKeepsAclAndAttributes_data()
 {
     QTest::addColumn<Access>("access");
 
     QTest::newRow("ACL and a user attribute: kept, no access widened") << Access::AclAndAttribute;
+    QTest::newRow("the same on overlayfs, the map from the lower layer")
+        << Access::AclAndAttributeFromOverlaysLowerLayer;
     QTest::newRow("a folder's default ACL: not added to the map") << Access::FoldersDefaultAcl;
     QTest::newRow("an attribute only root may set: written in place, kept")
         << Access::AttributeOnlyRootMaySet;
@@ -831,22 +839,29 @@ void tst_MapFile::saveKeepsAclAndAttributes()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString mapPath = dir.filePath(MapName);
+    const bool overlay = access == Access::AclAndAttributeFromOverlaysLowerLayer;
+    std::optional<OverlayMount> layers;
+    if (overlay && !layers.emplace(dir.path()).whyNot().isEmpty())
+        QSKIP(qPrintable(layers->whyNot()));
+    // The map is arranged in the lower layer and saved through the overlay.
+    QString folder = overlay ? layers->lower() : dir.path();
+    QString mapPath = folder + "/" + MapName;
     QVERIFY(writeFile(mapPath, OldMap));
     QVERIFY(chmod(QFile::encodeName(mapPath).constData(), 0664) == 0);
     const bool root = geteuid() == 0;
     if (root)
-        QVERIFY(owned(dir.path(), Nobody) && owned(mapPath, Nobody));
+        QVERIFY(owned(folder, Nobody) && owned(mapPath, Nobody));
     QString whyNot;
     switch (access) {
     case Access::AclAndAttribute:
+    case Access::AclAndAttributeFromOverlaysLowerLayer:
         // The group bits of the mode are the ACL's mask: rw-, where the group has r--.
         whyNot = runProgram("setfacl", {"-m", "u:4321:rw-,g::r--,m::rw-", mapPath});
         if (whyNot.isEmpty())
             whyNot = runProgram("setfattr", {"-n", "user.note", "-v", "level one", mapPath});
         break;
     case Access::FoldersDefaultAcl:
-        whyNot = runProgram("setfacl", {"-d", "-m", "u:4321:rwx", dir.path()});
+        whyNot = runProgram("setfacl", {"-d", "-m", "u:4321:rwx", folder});
         break;
     case Access::AttributeOnlyRootMaySet:
         whyNot = root ? runProgram("setfattr", {"-n", "security.note", "-v", "x", mapPath})
@@ -855,16 +870,23 @@ void tst_MapFile::saveKeepsAclAndAttributes()
     }
     if (!whyNot.isEmpty())
         QSKIP(qPrintable(whyNot));
+    if (overlay) {
+        layers->mount(Nobody);
+        if (!layers->whyNot().isEmpty())
+            QSKIP(qPrintable(layers->whyNot()));
+        folder = layers->path();
+        mapPath = folder + "/" + MapName;
+    }
     const auto attributesBefore = attributes(mapPath);
     QVERIFY(!attributesBefore.isEmpty() || access == Access::FoldersDefaultAcl);
     const FileKind kindBefore = fileKind(mapPath);
 
-    QCOMPARE(saveInChild(dir.path(), Constraint::Unprivileged), QString());
+    QCOMPARE(saveInChild(folder, Constraint::Unprivileged), QString());
 
     QCOMPARE(readFile(mapPath), QByteArray::fromStdString(fullMap()));
     QCOMPARE(attributes(mapPath), attributesBefore);
     QCOMPARE(fileKind(mapPath), kindBefore);
-    QCOMPARE(entries(dir.path()), QStringList{MapName});
+    QCOMPARE(entries(folder), QStringList{MapName});
 }
 
 void tst_MapFile::temporaryFileIsTheOwnersAlone_data()
