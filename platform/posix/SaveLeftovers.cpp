@@ -4,15 +4,10 @@
 #include <climits>
 #include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-std::string folderPrefix(const std::string &path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 std::string baseName(const std::string &path)
 {
@@ -64,22 +59,34 @@ struct TemporaryName
 
 } // namespace
 
-std::string temporaryName(const std::string &target, int number)
+std::string folderPrefix(const std::string &path)
 {
-    return folderPrefix(target) + TemporaryName::stem(target) + TemporaryName::thisHost() + "." +
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string temporaryName(const std::string &name, int number)
+{
+    return folderPrefix(name) + TemporaryName::stem(name) + TemporaryName::thisHost() + "." +
            std::to_string(getpid()) + "." + std::to_string(number) + ".tmp";
 }
 
-void removeLeftovers(const std::string &folder, const std::string &target)
+void removeLeftovers(int folder, const std::string &name)
 {
-    DIR *dir = opendir(folder.c_str());
-    if (!dir)
+    // The folder may be open only as a place (O_PATH); reading needs its own descriptor.
+    const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
         return;
+    DIR *dir = fdopendir(listing);
+    if (!dir) {
+        close(listing);
+        return;
+    }
     const std::string host = TemporaryName::thisHost();
     while (const dirent *entry = readdir(dir)) {
-        TemporaryName name;
-        if (TemporaryName::parse(entry->d_name, target, name) && name.host == host &&
-            name.pid > 0 && kill(name.pid, 0) != 0 && errno == ESRCH)
+        TemporaryName found;
+        if (TemporaryName::parse(entry->d_name, name, found) && found.host == host &&
+            found.pid > 0 && kill(found.pid, 0) != 0 && errno == ESRCH)
             unlinkat(dirfd(dir), entry->d_name, 0);
     }
     closedir(dir);

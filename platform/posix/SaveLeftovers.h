@@ -3,15 +3,20 @@
 #include <string>
 
 // The temporary files that replacing a file leaves for a moment beside it,
-// named ".Map.btl.<host>.<pid>.<n>.tmp" for a target "Map.btl", so that a
-// later save can tell which leftovers are of its kind and whether their
-// writer is gone.
+// named ".Map.btl.<host>.<pid>.<n>.tmp" for a file "Map.btl", so that a later
+// save can tell which leftovers are of its kind and whether their writer is
+// gone.
 
-// The path of the number-th temporary file of this process for target.
-std::string temporaryName(const std::string &target, int number);
+// The folder part of path with its slash ("maps/" for "maps/Map.btl"), or
+// nothing for a bare name.
+std::string folderPrefix(const std::string &path);
 
-// Removes the leftovers of target in folder whose writer on this machine is
-// gone. A running save, here or on another machine sharing the folder, may
-// still be writing its own, so those stay. Best effort: a folder that cannot
-// be read simply keeps them.
-void removeLeftovers(const std::string &folder, const std::string &target);
+// The name of the number-th temporary file of this process for name, in the
+// same folder as name.
+std::string temporaryName(const std::string &name, int number);
+
+// Removes the leftovers of name (a name in folder, an open descriptor) whose
+// writer on this machine is gone. A running save, here or on another machine
+// sharing the folder, may still be writing its own, so those stay. Best
+// effort: a folder that cannot be read simply keeps them.
+void removeLeftovers(int folder, const std::string &name);

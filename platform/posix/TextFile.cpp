@@ -1,16 +1,17 @@
 #include "TextFile.h"
 
 #include "EInOutError.h"
+#include "FileAccess.h"
 #include "FileDescriptor.h"
 #include "SaveLeftovers.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 // QSaveFile makes the same temporary-file-then-rename dance, but it reports
@@ -18,44 +19,25 @@
 // stopped the save; so this is the small POSIX version of it.
 //
 // Two ways to save:
-// - Replace: write a new file beside the map, make it durable, rename it over
-//   the map, make the rename durable. A save cut off anywhere leaves the old
-//   map or the new one, never a part of either.
+// - Replace: write a new file beside the map, give it the map's access, make
+//   it durable, rename it over the map, make the rename durable. A save cut
+//   off before the rename leaves the old map, after it the new one, never a
+//   part of either.
 // - In place: write into the existing file, as any simple program would. Used
 //   only where a new file would not be the same file to its users: the folder
 //   takes no new file, the map is a device or FIFO, it has other names (hard
-//   links), or a new file cannot be given its owner and group.
+//   links), or a new file cannot be given its owner, attributes or mode.
+//
+// The map is always opened by the kernel, following links itself, so that
+// its checks hold: write permission, and in sticky folders (/tmp) the rules of
+// fs.protected_symlinks, protected_regular and protected_fifos. What the
+// shell would refuse, the save refuses.
 
 namespace {
 
 [[noreturn]] void fail(int errorCode)
 {
     throw EInOutError(errorCode);
-}
-
-std::string directoryPrefix(const std::string &path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Follows symlinks as open() would, so that their target is replaced rather
-// than the link itself. A dangling link leads to the file it names.
-std::string resolveSymlinks(std::string path)
-{
-    for (int hops = 0;; ++hops) {
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        if (hops == 40)
-            fail(ELOOP);
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length < 0)
-            fail(errno);
-        target.resize(static_cast<std::size_t>(length));
-        path = target.front() == '/' ? target : directoryPrefix(path) + target;
-    }
 }
 
 // Writing into a FIFO whose reader has gone raises SIGPIPE, which would end
@@ -93,7 +75,20 @@ private:
 // for this long fails the save instead of freezing the editor.
 constexpr int StallMilliseconds = 1000;
 
-void writeAll(int fd, std::string_view bytes)
+// fusefat reports a full disk as EPERM. A descriptor already open for writing
+// is not refused for want of permission, so with no room left that is what
+// the user is told.
+int writeError(int fd, bool regular, std::size_t unwritten)
+{
+    const int error = errno;
+    struct statvfs space;
+    if (regular && (error == EPERM || error == EACCES) && fstatvfs(fd, &space) == 0 &&
+        space.f_bavail * space.f_frsize < unwritten)
+        return ENOSPC;
+    return error;
+}
+
+void writeAll(int fd, std::string_view bytes, bool regular)
 {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -104,7 +99,7 @@ void writeAll(int fd, std::string_view bytes)
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN)
-            fail(errno);
+            fail(writeError(fd, regular, bytes.size()));
         pollfd ready{fd, POLLOUT, 0};
         const int polled = poll(&ready, 1, StallMilliseconds);
         if (polled == 0)
@@ -121,32 +116,53 @@ void syncData(int fd, bool regular)
         fail(errno);
 }
 
-void writeInPlace(const std::string &target, const struct stat &existing, std::string_view bytes)
+// Reserving the room first means a full disk fails the save before a byte of
+// the old map is overwritten.
+void reserveRoom(int fd, std::size_t size)
 {
+    int reserved;
+    do
+        reserved = fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size));
+    while (reserved != 0 && errno == EINTR);
+    if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+        fail(errno);
+}
+
+// A reservation that failed half-way, or that a failed write never used,
+// keeps its blocks past the file's end. Cutting the file to its own length
+// frees them and changes no byte, so the disk has its room back.
+void giveBackRoom(int fd)
+{
+    struct stat now;
+    if (fstat(fd, &now) == 0)
+        (void)!ftruncate(fd, now.st_size);
+}
+
+// The map was opened without blocking so that a FIFO with no reader fails at
+// once; a FIFO keeps that, so that a stalled reader cannot freeze the window.
+void writeInPlace(FileDescriptor &file, const struct stat &existing, std::string_view bytes)
+{
+    const int map = file.get();
     const bool regular = S_ISREG(existing.st_mode);
-    // Opening a FIFO without a reader would wait for one; without blocking
-    // it fails at once (ENXIO). A socket cannot be opened and fails too.
-    const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (regular ? 0 : O_NONBLOCK);
-    FileDescriptor file(open(target.c_str(), flags));
-    if (!file.isOpen())
-        fail(errno);
-    if (regular) {
-        // Reserving the room first means a full disk fails the save before a
-        // byte of the old map is overwritten.
-        int reserved;
-        do
-            reserved = fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size()));
-        while (reserved != 0 && errno == EINTR);
-        if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+    try {
+        if (regular) {
+            if (fcntl(map, F_SETFL, fcntl(map, F_GETFL) & ~O_NONBLOCK) != 0)
+                fail(errno);
+            reserveRoom(map, bytes.size());
+        }
+        {
+            SigpipeHeld noSigpipe;
+            writeAll(map, bytes, regular);
+        }
+        // The old map may be longer: its tail must not stay behind the new one.
+        if (regular && ftruncate(map, off_t(bytes.size())) != 0)
             fail(errno);
+    } catch (const EInOutError &) {
+        if (regular)
+            giveBackRoom(map);
+        throw;
     }
-    {
-        SigpipeHeld noSigpipe;
-        writeAll(file.get(), bytes);
-    }
-    if (regular && ftruncate(file.get(), off_t(bytes.size())) != 0)
-        fail(errno);
-    syncData(file.get(), regular);
+    syncData(map, regular);
     file.close();
 }
 
@@ -161,39 +177,87 @@ bool folderTakesNoNewFile(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// The folder that a map's replacement goes to, and the map's name in it. A
+// folder the user may not read is opened only as a place (O_PATH), and then
+// cannot be synced.
+struct Place
+{
+    FileDescriptor folder;
+    std::string name;
+    bool syncable = true;
+
+    bool open(const std::string &path)
+    {
+        const std::string prefix = folderPrefix(path);
+        const std::string folderPath = prefix.empty() ? "." : prefix;
+        name = path.substr(prefix.size());
+        folder.reset(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.isOpen() && errno == EACCES) {
+            syncable = false;
+            folder.reset(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        }
+        return folder.isOpen();
+    }
+};
+
+// Finds where the file that the kernel opened sits. The path of a link's
+// target is taken from the kernel (/proc), never worked out here, and the
+// place is trusted only if the name in it still is that very file; otherwise
+// the map is written in place.
+bool locate(const std::string &fileName, bool isLink, int map, const struct stat &existing,
+            Place &place)
+{
+    std::string path = fileName;
+    if (isLink) {
+        const std::string self = "/proc/self/fd/" + std::to_string(map);
+        path.assign(4096, '\0');
+        const ssize_t length = readlink(self.c_str(), path.data(), path.size());
+        if (length <= 0 || std::size_t(length) == path.size())
+            return false;
+        path.resize(std::size_t(length));
+    }
+    if (!place.open(path))
+        fail(errno);
+    struct stat named;
+    return fstatat(place.folder.get(), place.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_dev == existing.st_dev && named.st_ino == existing.st_ino;
+}
+
 // The new map beside the old one. Unnamed (O_TMPFILE) while it is written,
 // so that a killed save leaves nothing; it gets a name only just before the
 // rename. Where the filesystem has no unnamed files, it is named throughout.
+// Either way only its owner may read it until it has the map's own access.
 class Replacement
 {
 public:
-    Replacement(const std::string &folder, const std::string &target)
-        : m_folder(folder), m_target(target)
-    {}
+    Replacement(int folder, const std::string &name) : m_folder(folder), m_name(name) {}
     ~Replacement()
     {
         m_file.reset(-1);
-        if (!m_path.empty())
-            unlink(m_path.c_str());
+        if (!m_temporary.empty())
+            unlinkat(m_folder, m_temporary.c_str(), 0);
     }
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
+
+    int get() const { return m_file.get(); }
 
     // Returns 0, or the error with which the folder refused a new file.
     int create()
     {
         // An unnamed file is linked in through /proc; without it, no use.
         if (access("/proc/self/fd", X_OK) == 0)
-            m_file.reset(open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+            m_file.reset(openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
         if (m_file.isOpen())
             return 0;
         // Its errors are no guide (a deleted folder gives EPERM), so a named
         // file is tried whatever the reason, and its error is the one told.
         for (int number = 0;; ++number) {
-            const std::string path = temporaryName(m_target, number);
-            m_file.reset(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            const std::string name = temporaryName(m_name, number);
+            m_file.reset(openat(m_folder, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (m_file.isOpen()) {
-                m_path = path;
+                m_temporary = name;
                 return 0;
             }
             if (folderTakesNoNewFile(errno))
@@ -203,35 +267,23 @@ public:
         }
     }
 
-    // Returns false when the new file cannot have the old one's owner and
-    // group: the map would change hands.
-    bool takeOwnerAndMode(const struct stat &existing)
-    {
-        struct stat created;
-        if (fstat(m_file.get(), &created) != 0)
-            fail(errno);
-        if ((created.st_uid != existing.st_uid || created.st_gid != existing.st_gid) &&
-            fchown(m_file.get(), existing.st_uid, existing.st_gid) != 0)
-            return false;
-        if (fchmod(m_file.get(), existing.st_mode & 07777) != 0)
-            fail(errno);
-        return true;
-    }
-
-    void write(std::string_view bytes) { writeAll(m_file.get(), bytes); }
+    void write(std::string_view bytes) { writeAll(m_file.get(), bytes, true); }
 
     // Only data that has reached the disk may replace the old file, and the
     // folder is synced too, or a power cut could bring the old map back.
-    void commit(int folder)
+    void commit(bool syncFolder)
     {
         syncData(m_file.get(), true);
-        if (m_path.empty())
+        if (m_temporary.empty())
             linkUnnamedFile();
         m_file.close();
-        if (rename(m_path.c_str(), m_target.c_str()) != 0)
+        if (renameat(m_folder, m_temporary.c_str(), m_folder, m_name.c_str()) != 0)
             fail(errno);
-        m_path.clear();
-        if (folder >= 0 && fsync(folder) != 0 && errno != EINVAL)
+        m_temporary.clear();
+        // The new map is in place now, but a failed flush of the folder means
+        // that the disk may not keep it: the user is told, and the manual
+        // page says that Map.btl may already hold the new map.
+        if (syncFolder && fsync(m_folder) != 0 && errno != EINVAL)
             fail(errno);
     }
 
@@ -240,9 +292,9 @@ private:
     {
         const std::string self = "/proc/self/fd/" + std::to_string(m_file.get());
         for (int number = 0;; ++number) {
-            const std::string path = temporaryName(m_target, number);
-            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                m_path = path;
+            const std::string name = temporaryName(m_name, number);
+            if (linkat(AT_FDCWD, self.c_str(), m_folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                m_temporary = name;
                 return;
             }
             if (errno != EEXIST || number == 100)
@@ -250,43 +302,83 @@ private:
         }
     }
 
-    std::string m_folder;
-    std::string m_target;
-    std::string m_path;
+    int m_folder;
+    std::string m_name;
+    std::string m_temporary;
     FileDescriptor m_file;
 };
+
+// The mode any program's new file gets. Reading the umask means setting it;
+// for that moment it is the narrowest, so a file made meanwhile by another
+// thread is never more open than it asked.
+mode_t newFileMode()
+{
+    const mode_t mask = umask(077);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+void writeNewFile(const std::string &fileName, std::string_view bytes)
+{
+    Place place;
+    if (!place.open(fileName))
+        fail(errno);
+    removeLeftovers(place.folder.get(), place.name);
+    Replacement file(place.folder.get(), place.name);
+    if (const int refused = file.create())
+        fail(refused);
+    file.write(bytes);
+    // A filesystem without modes (FAT) has nothing to set.
+    if (fchmod(file.get(), newFileMode()) != 0 && errno != ENOSYS && errno != EPERM &&
+        errno != EOPNOTSUPP)
+        fail(errno);
+    file.commit(place.syncable);
+}
+
+// Returns false, having changed nothing, where the map must be written in
+// place instead. The replacement is gone by then: on a nearly full disk its
+// room is needed.
+bool replaceWhole(const std::string &fileName, bool isLink, int map, const struct stat &existing,
+                  std::string_view bytes)
+{
+    Place place;
+    if (!locate(fileName, isLink, map, existing, place))
+        return false;
+    removeLeftovers(place.folder.get(), place.name);
+    Replacement file(place.folder.get(), place.name);
+    if (file.create() != 0)
+        return false;
+    file.write(bytes);
+    if (!takeAccessOf(map, existing, file.get()))
+        return false;
+    file.commit(place.syncable);
+    return true;
+}
 
 } // namespace
 
 void writeTextFile(const std::string &fileName, std::string_view bytes)
 {
-    const std::string target = resolveSymlinks(fileName);
-    const std::string folder = directoryPrefix(target).empty() ? "." : directoryPrefix(target);
-
-    struct stat existing;
-    const bool replacing = stat(target.c_str(), &existing) == 0;
-    // The rename would happily replace a write-protected file; refuse as
-    // writing into it would have been refused.
-    if (replacing && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        fail(errno);
-    if (replacing && replacingWouldChangeTheFile(existing))
-        return writeInPlace(target, existing, bytes);
-
-    // Opened first, so that a missing descriptor fails the save before the
-    // map is touched. A folder the user may not read cannot be synced.
-    FileDescriptor folderHandle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folderHandle.isOpen() && errno != EACCES)
-        fail(errno);
-    removeLeftovers(folder, target);
-
-    Replacement file(folder, target);
-    if (const int refused = file.create()) {
-        if (!replacing)
-            fail(refused);
-        return writeInPlace(target, existing, bytes);
+    struct stat seen;
+    if (lstat(fileName.c_str(), &seen) != 0) {
+        if (errno != ENOENT)
+            fail(errno);
+        return writeNewFile(fileName, bytes);
     }
-    if (replacing && !file.takeOwnerAndMode(existing))
-        return writeInPlace(target, existing, bytes);
-    file.write(bytes);
-    file.commit(folderHandle.get());
+    // O_CREAT is what makes the kernel apply the sticky-folder rules to an
+    // existing file; it creates only what a dangling link names, as the
+    // shell's "echo > Map.btl" would. A FIFO with no reader fails at once
+    // (ENXIO) instead of waiting for one; a socket cannot be opened at all.
+    FileDescriptor map(
+        open(fileName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!map.isOpen())
+        fail(errno);
+    struct stat existing;
+    if (fstat(map.get(), &existing) != 0)
+        fail(errno);
+    if (replacingWouldChangeTheFile(existing))
+        return writeInPlace(map, existing, bytes);
+
+    if (!replaceWhole(fileName, S_ISLNK(seen.st_mode), map.get(), existing, bytes))
+        writeInPlace(map, existing, bytes);
 }
