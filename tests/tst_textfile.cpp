@@ -213,7 +213,9 @@ TEST_CASE("a kill at any moment leaves a whole map, and the next save sweeps the
                 continue;
             CAPTURE(name);
             CHECK(isLeftoverName(name));
-            CHECK(name.find("." + std::to_string(saving.id()) + ".") != std::string::npos);
+            std::string writer = ".";
+            writer += std::to_string(saving.id());
+            CHECK(name.find(writer + ".") != std::string::npos);
             // Until it becomes the map, the new file is its owner's alone;
             // only in the moment before the move does it hold the whole new
             // map with the map's own ACL.
