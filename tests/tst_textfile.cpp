@@ -12,6 +12,19 @@
 #include <cstring>
 #include <functional>
 
+namespace doctest {
+template <> struct StringMaker<std::vector<std::string>>
+{
+    static String convert(const std::vector<std::string> &names)
+    {
+        std::string listing = "{";
+        for (const std::string &name : names)
+            listing += (listing.size() > 1 ? ", " : "") + name;
+        return (listing + "}").c_str();
+    }
+};
+} // namespace doctest
+
 namespace {
 
 const std::string OldMap = "7\r\n1\r\n2\r\n";
@@ -42,7 +55,8 @@ struct PlatformText
 {
     const char *windows;
     const char *posix;
-    const char *here() const { return onWindows() ? windows : posix; }
+    bool existsHere() const { return (onWindows() ? windows : posix) != nullptr; }
+    std::string here() const { return onWindows() ? windows : posix; }
 };
 
 } // namespace
@@ -60,7 +74,7 @@ TEST_CASE("the error text names the cause by the system's own number")
         {3, ENOTDIR, "Invalid filename"},
         {4, EMFILE, "Too many open files"},
         {5, EACCES, "File access denied"},
-        {32, EAGAIN, nullptr}, // a file another program holds; a FIFO that takes nothing
+        {32, EAGAIN, nullptr},  // a file another program holds; a FIFO that takes nothing
         {112, ENOSPC, nullptr}, // a full disk
         {123, EISDIR, nullptr}, // a bad name; a folder where the file should be
     };
@@ -84,39 +98,49 @@ TEST_CASE("a failed save keeps the old map, changes nothing and leaves nothing b
     };
     const Fault faults[] = {
         // Wine would replace such a file; the save refuses it as Windows does.
-        {"read-only Map.btl", "Map.btl",
+        {"read-only Map.btl",
+         "Map.btl",
          [](SaveFolder &folder, auto &) { return folder.makeReadOnly("Map.btl"); },
          {"File access denied", "File access denied"}},
         // Under Wine this ACL becomes mode 0440, so the attribute shows it too.
-        {"an ACL that denies writing", "Map.btl",
+        {"an ACL that denies writing",
+         "Map.btl",
          [](SaveFolder &folder, auto &) { return folder.denyWriting("Map.btl"); },
          {"File access denied", nullptr}},
-        {"a folder that does not exist", "missing/Map.btl", [](SaveFolder &, auto &) { return true; },
+        {"a folder that does not exist",
+         "missing/Map.btl",
+         [](SaveFolder &, auto &) { return true; },
          {"Invalid filename", "File not found"}},
-        {"Map.btl is a folder", "Map.btl",
+        {"Map.btl is a folder",
+         "Map.btl",
          [](SaveFolder &folder, auto &) { return folder.makeFolder("Map.btl"); },
          {"File access denied", "I/O error 21"}},
-        {"another program holds Map.btl, sharing nothing", "Map.btl",
+        {"another program holds Map.btl, sharing nothing",
+         "Map.btl",
          [](SaveFolder &folder, auto &other) {
              return (other = holdOpen(folder, "Map.btl", Holding::Exclusively)) != nullptr;
          },
          {"I/O error 32", nullptr}},
         // The move fails (5 under Wine); the box still names the sharing.
-        {"another program reads Map.btl, sharing writing but not deleting", "Map.btl",
+        {"another program reads Map.btl, sharing writing but not deleting",
+         "Map.btl",
          [](SaveFolder &folder, auto &other) {
              return (other = holdOpen(folder, "Map.btl", Holding::ReadingSharingWrite)) != nullptr;
          },
          {"I/O error 32", nullptr}},
-        {"a name Windows does not allow", "Map<.btl", [](SaveFolder &, auto &) { return true; },
+        {"a name Windows does not allow",
+         "Map<.btl",
+         [](SaveFolder &, auto &) { return true; },
          {"I/O error 123", nullptr}},
     };
     for (const Fault &fault : faults) {
-        if (!fault.text.here())
+        if (!fault.text.existsHere())
             continue;
-        CAPTURE(fault.name);
+        const std::string name = fault.name;
+        CAPTURE(name);
         SaveFolder folder;
         std::unique_ptr<OtherProgram> other;
-        const bool mapIsFile = std::strcmp(fault.name, "Map.btl is a folder") != 0;
+        const bool mapIsFile = name != "Map.btl is a folder";
         if (mapIsFile)
             REQUIRE(folder.write("Map.btl", OldMap));
         REQUIRE(fault.arrange(folder, other));
@@ -166,13 +190,29 @@ TEST_CASE("the map is written in place where replacing it would change it")
     }
 }
 
-TEST_CASE("a save keeps who may use the map and what it is")
+TEST_CASE("a map replaced keeps who may use it and what it is")
 {
-    SUBCASE("a map replaced keeps its ACL or mode and its attributes")
+    struct Arrangement
     {
+        const char *name;
+        std::function<bool(SaveFolder &)> arrange;
+    };
+    const Arrangement arrangements[] = {
+        {"open to others, as the folder made it",
+         [](SaveFolder &) {
+             return true;
+         }},
+        {"its owner's alone, and hidden",
+         [](SaveFolder &folder) {
+             return folder.restrictToOwner("Map.btl");
+         }},
+    };
+    for (const Arrangement &arrangement : arrangements) {
+        const std::string name = arrangement.name;
+        CAPTURE(name);
         SaveFolder folder;
         REQUIRE(folder.write("Map.btl", OldMap));
-        REQUIRE(folder.restrictToOwner("Map.btl"));
+        REQUIRE(arrangement.arrange(folder));
         const std::string identity = folder.identity("Map.btl");
 
         CHECK(folder.save("Map.btl", NewMap) == "");
@@ -181,17 +221,18 @@ TEST_CASE("a save keeps who may use the map and what it is")
         CHECK(folder.identity("Map.btl") == identity);
         CHECK(folder.entries() == std::vector<std::string>{"Map.btl"});
     }
-    SUBCASE("a new map gets what the folder gives any new file")
-    {
-        SaveFolder folder;
-        REQUIRE(folder.write("plain.btl", OldMap));
+}
 
-        CHECK(folder.save("Map.btl", NewMap) == "");
+TEST_CASE("a new map gets what the folder gives any new file")
+{
+    SaveFolder folder;
+    REQUIRE(folder.write("plain.btl", OldMap));
 
-        CHECK(folder.read("Map.btl") == NewMap);
-        CHECK(folder.identity("Map.btl") == folder.identity("plain.btl"));
-        CHECK(folder.entries() == std::vector<std::string>{"Map.btl", "plain.btl"});
-    }
+    CHECK(folder.save("Map.btl", NewMap) == "");
+
+    CHECK(folder.read("Map.btl") == NewMap);
+    CHECK(folder.identity("Map.btl") == folder.identity("plain.btl"));
+    CHECK(folder.entries() == std::vector<std::string>{"Map.btl", "plain.btl"});
 }
 
 TEST_CASE("a kill at any moment leaves a whole map, and the next save sweeps the leftover")
@@ -245,25 +286,39 @@ TEST_CASE("a kill at any moment leaves a whole map, and the next save sweeps the
 TEST_CASE("a save sweeps only the leftovers of ended saves on this computer")
 {
     SaveFolder folder;
-    const auto name = [](const std::string &target, const std::string &computer,
-                         unsigned long id, int number) {
+    const auto name = [](const std::string &target, const std::string &computer, unsigned long id,
+                         int number) {
         return "." + target + "." + computer + "." + std::to_string(id) + "." +
                std::to_string(number) + ".tmp";
     };
     const unsigned long ended = idOfAnEndedProcess();
     REQUIRE(ended != 0);
-    const std::vector<std::string> swept{name("Map.btl", thisComputer(), ended, 0),
-                                         name("Map.btl", thisComputer(), ended, 3)};
+    std::vector<std::string> swept{name("Map.btl", thisComputer(), ended, 0),
+                                   name("Map.btl", thisComputer(), ended, 3)};
     std::vector<std::string> kept{
-        name("Map.btl", "other-computer", ended, 0),  // its writer may run over there
+        name("Map.btl", "other-computer", ended, 0),           // its writer may run over there
         name("Map.btl", thisComputer(), idOfThisProcess(), 0), // a live writer, here
-        name("Other.btl", thisComputer(), ended, 0),  // not Map.btl's
-        ".Map.btl." + std::to_string(ended) + ".tmp", // not the pattern
+        name("Other.btl", thisComputer(), ended, 0),           // not Map.btl's
+        ".Map.btl." + std::to_string(ended) + ".tmp",          // not the pattern
     };
     for (const std::string &leftover : swept)
         REQUIRE(folder.write(leftover, "half a map"));
     for (const std::string &leftover : kept)
         REQUIRE(folder.write(leftover, "half a map"));
+    // Windows gives a process number again once it is free: a leftover made
+    // before the live process with its number was started is not that
+    // process's, and goes.
+    std::unique_ptr<OtherProgram> laterProcess;
+    if (onWindows()) {
+        REQUIRE(folder.write("older", "half a map"));
+        REQUIRE(folder.write("held", ""));
+        laterProcess = holdOpen(folder, "held", Holding::Exclusively);
+        REQUIRE(laterProcess);
+        const std::string reused = name("Map.btl", thisComputer(), laterProcess->id(), 0);
+        REQUIRE(folder.rename("older", reused));
+        swept.push_back(reused);
+        kept.push_back("held");
+    }
 
     CHECK(folder.save("Map.btl", NewMap) == "");
 
@@ -284,8 +339,7 @@ TEST_CASE("a full disk fails the save, keeps the old map, and the next save succ
     // disk fills part-way through it.
     REQUIRE(folder.fill("filler", 8192));
 
-    CHECK(folder.save("Map.btl", NewMap) ==
-          PlatformText{"I/O error 112", "I/O error 28"}.here());
+    CHECK(folder.save("Map.btl", NewMap) == PlatformText{"I/O error 112", "I/O error 28"}.here());
     CHECK(folder.read("Map.btl") == OldMap);
     CHECK(folder.entries() == std::vector<std::string>{"Map.btl", "filler"});
 

@@ -2,7 +2,6 @@
 
 #include "EInOutError.h"
 
-
 namespace {
 
 [[noreturn]] void failWithLastError()

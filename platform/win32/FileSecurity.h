@@ -30,4 +30,3 @@ bool sameOwner(const Security &first, const Security &second);
 // Gives file the group and DACL of security, exactly as they are. False when
 // the file system or the user's rights do not allow it.
 bool takeSecurity(HANDLE file, const Security &security);
-

@@ -69,8 +69,9 @@ void removeLeftovers(const std::wstring &target)
 {
     const std::wstring folder = folderPrefix(target);
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileExW((folder + stem(target) + L"*.tmp").c_str(),
-                                           FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search =
+        FindFirstFileExW((folder + stem(target) + L"*.tmp").c_str(), FindExInfoBasic, &found,
+                         FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {

@@ -133,7 +133,10 @@ public:
                             ownerOnly.attributes(), FILE_ATTRIBUTE_NORMAL);
     }
 
-    bool hasOwnerOf(const Security &existing) { return sameOwner(securityOf(m_file.get()), existing); }
+    bool hasOwnerOf(const Security &existing)
+    {
+        return sameOwner(securityOf(m_file.get()), existing);
+    }
 
     // Only data that has reached the disk may replace the old map.
     void write(std::string_view bytes)
@@ -149,9 +152,9 @@ public:
     bool takeIdentity(DWORD attributes, const Security &security)
     {
         FILE_BASIC_INFO basic{};
-        basic.FileAttributes = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                             FILE_ATTRIBUTE_ARCHIVE |
-                                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+        basic.FileAttributes =
+            attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
         if (basic.FileAttributes != 0 &&
             !SetFileInformationByHandle(m_file.get(), FileBasicInfo, &basic, sizeof basic))
             return false;

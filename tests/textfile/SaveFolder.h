@@ -24,6 +24,7 @@ public:
     std::string read(const std::string &name) const;
     std::vector<std::string> entries(const std::string &subfolder = "") const;
     bool remove(const std::string &name) const;
+    bool rename(const std::string &name, const std::string &newName) const;
     bool makeFolder(const std::string &name) const;
     bool hardLink(const std::string &name, const std::string &otherName) const;
 
@@ -82,7 +83,7 @@ public:
 
 private:
     unsigned long m_id = 0;
-    void *m_process = nullptr;
+    std::shared_ptr<void> m_process; // the Windows process handle, closed when it goes
 };
 
 // A process number that no running process has: one that has ended.

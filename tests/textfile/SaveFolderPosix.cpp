@@ -43,8 +43,7 @@ void becomeTheSavingUser()
 
 // Runs work in a child as the saving user in folder; returns what it wrote
 // to its pipe, or why there is no answer.
-template <typename Work>
-std::string inChild(const std::string &folder, Work work)
+template <typename Work> std::string inChild(const std::string &folder, Work work)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -177,6 +176,11 @@ bool SaveFolder::remove(const std::string &name) const
     return unlink((m_path + "/" + name).c_str()) == 0;
 }
 
+bool SaveFolder::rename(const std::string &name, const std::string &newName) const
+{
+    return ::rename((m_path + "/" + name).c_str(), (m_path + "/" + newName).c_str()) == 0;
+}
+
 bool SaveFolder::makeFolder(const std::string &name) const
 {
     const std::string path = m_path + "/" + name;
@@ -222,7 +226,8 @@ bool SaveFolder::restrictToOwner(const std::string &name) const
 
 bool SaveFolder::fill(const std::string &name, long room) const
 {
-    const int fd = open((m_path + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd =
+        open((m_path + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     const std::string block(4096, 'x');

@@ -46,7 +46,8 @@ std::vector<BYTE> currentUser()
     GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
     CloseHandle(token);
     const PSID user = reinterpret_cast<TOKEN_USER *>(buffer.data())->User.Sid;
-    return std::vector<BYTE>(static_cast<BYTE *>(user), static_cast<BYTE *>(user) + GetLengthSid(user));
+    return std::vector<BYTE>(static_cast<BYTE *>(user),
+                             static_cast<BYTE *>(user) + GetLengthSid(user));
 }
 
 // Gives path a protected DACL with one entry: the current user, with access.
@@ -141,10 +142,9 @@ private:
 int holdInChild(const std::wstring &path, const std::wstring &how, const std::wstring &ready)
 {
     const bool exclusively = how == L"exclusively";
-    const HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ,
-                    exclusively ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                                    exclusively ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return 2;
     const HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, ready.c_str());
@@ -232,9 +232,9 @@ bool SaveFolder::write(const std::string &name, const std::string &bytes) const
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                              nullptr) &&
-                    written == bytes.size();
+    const bool ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
     return CloseHandle(file) && ok;
 }
 
@@ -264,6 +264,11 @@ std::vector<std::string> SaveFolder::entries(const std::string &subfolder) const
 bool SaveFolder::remove(const std::string &name) const
 {
     return DeleteFileW(wide(m_path + "\\" + name).c_str());
+}
+
+bool SaveFolder::rename(const std::string &name, const std::string &newName) const
+{
+    return MoveFileW(wide(m_path + "\\" + name).c_str(), wide(m_path + "\\" + newName).c_str());
 }
 
 bool SaveFolder::makeFolder(const std::string &name) const
@@ -333,9 +338,8 @@ bool SaveFolder::refuseNewFiles() const
 std::string SaveFolder::identity(const std::string &name) const
 {
     const std::wstring path = wide(m_path + "\\" + name);
-    std::vector<BYTE> security = securityOf(path, OWNER_SECURITY_INFORMATION |
-                                                      GROUP_SECURITY_INFORMATION |
-                                                      DACL_SECURITY_INFORMATION);
+    std::vector<BYTE> security = securityOf(
+        path, OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION);
     LPWSTR text = nullptr;
     if (security.empty() ||
         !ConvertSecurityDescriptorToStringSecurityDescriptorW(
@@ -378,11 +382,11 @@ SavingProcess::SavingProcess(const SaveFolder &folder, const std::string &first,
     beside.write("second", second);
     const std::wstring saved = L"tst_textfile_saved_" + std::to_wstring(GetCurrentProcessId());
     const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, saved.c_str());
-    const PROCESS_INFORMATION child =
-        startChild({L"save", wide(beside.path() + "\\first"), wide(beside.path() + "\\second"),
-                    saved},
-                   wide(folder.path()));
-    m_process = child.hProcess;
+    const PROCESS_INFORMATION child = startChild(
+        {L"save", wide(beside.path() + "\\first"), wide(beside.path() + "\\second"), saved},
+        wide(folder.path()));
+    if (child.hProcess)
+        m_process.reset(child.hProcess, CloseHandle);
     m_id = child.dwProcessId;
     // Killed only once it saves, somewhere within the next save or two.
     const HANDLE waitFor[] = {event, child.hProcess};
@@ -395,12 +399,11 @@ SavingProcess::SavingProcess(const SaveFolder &folder, const std::string &first,
 SavingProcess::~SavingProcess()
 {
     kill();
-    CloseHandle(static_cast<HANDLE>(m_process));
 }
 
 bool SavingProcess::kill()
 {
-    const HANDLE process = static_cast<HANDLE>(m_process);
+    const HANDLE process = m_process.get();
     if (!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0)
         return false;
     TerminateProcess(process, 9);
@@ -461,8 +464,8 @@ std::string leftoverAccess(const SaveFolder &folder, const std::string &name)
         GetAce(dacl, index, &ace);
         const auto *entry = static_cast<ACCESS_ALLOWED_ACE *>(ace);
         auto *sid = const_cast<DWORD *>(&entry->SidStart);
-        if (entry->Header.AceType != ACCESS_ALLOWED_ACE_TYPE || EqualSid(sid, const_cast<BYTE *>(user.data())) ||
-            EqualSid(sid, systemSid))
+        if (entry->Header.AceType != ACCESS_ALLOWED_ACE_TYPE ||
+            EqualSid(sid, const_cast<BYTE *>(user.data())) || EqualSid(sid, systemSid))
             continue;
         LPWSTR text = nullptr;
         ConvertSidToStringSidW(sid, &text);
