@@ -160,6 +160,37 @@ TEST_CASE("a failed save keeps the old map, changes nothing and leaves nothing b
     }
 }
 
+// Wine run by root opens a read-only file for writing, and moves a new file
+// over it; Windows refuses both to everyone. Here only the save's own check
+// of the attribute stands between the user and a replaced read-only map.
+TEST_CASE("a read-only Map.btl is refused even to an account that passes every permission check" *
+          doctest::description("run by tests/textfile/read-only-as-root.sh: Wine run by root"))
+{
+    struct Row
+    {
+        const char *name;
+        bool (SaveFolder::*protect)(const std::string &) const;
+    };
+    const Row rows[] = {
+        {"the read-only attribute", &SaveFolder::makeReadOnly},
+        {"an ACL that denies writing", &SaveFolder::denyWriting},
+    };
+    for (const Row &row : rows) {
+        const std::string name = row.name;
+        CAPTURE(name);
+        SaveFolder folder;
+        REQUIRE(folder.write("Map.btl", OldMap));
+        REQUIRE((folder.*row.protect)("Map.btl"));
+        REQUIRE_MESSAGE(folder.canOpenForWriting("Map.btl"),
+                        "the account must pass every permission check: Wine run by root");
+
+        CHECK(folder.save("Map.btl", NewMap) == "File access denied");
+
+        CHECK(folder.read("Map.btl") == OldMap);
+        CHECK(folder.entries() == std::vector<std::string>{"Map.btl"});
+    }
+}
+
 TEST_CASE("the map is written in place where replacing it would change it")
 {
     SUBCASE("the folder takes no new file, but Map.btl is writable")

@@ -31,6 +31,8 @@ public:
     // The file may be read but not written: the read-only attribute on
     // Windows, mode 0444 on POSIX systems.
     bool makeReadOnly(const std::string &name) const;
+    // Whether the permission checks let this account open it for writing.
+    bool canOpenForWriting(const std::string &name) const;
     // The same through the ACL (Windows); POSIX has the mode alone.
     bool denyWriting(const std::string &name) const;
     // The folder takes no new file, though the files in it stay writable.

@@ -197,6 +197,11 @@ bool SaveFolder::makeReadOnly(const std::string &name) const
     return chmod((m_path + "/" + name).c_str(), 0444) == 0;
 }
 
+bool SaveFolder::canOpenForWriting(const std::string &name) const
+{
+    return access((m_path + "/" + name).c_str(), W_OK) == 0;
+}
+
 bool SaveFolder::denyWriting(const std::string &name) const
 {
     return makeReadOnly(name);

@@ -287,6 +287,17 @@ bool SaveFolder::makeReadOnly(const std::string &name) const
     return SetFileAttributesW(wide(m_path + "\\" + name).c_str(), FILE_ATTRIBUTE_READONLY);
 }
 
+bool SaveFolder::canOpenForWriting(const std::string &name) const
+{
+    const HANDLE file = CreateFileW(wide(m_path + "\\" + name).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
 bool SaveFolder::denyWriting(const std::string &name) const
 {
     return allowOwnerOnly(wide(m_path + "\\" + name), FILE_GENERIC_READ | WRITE_DAC);
