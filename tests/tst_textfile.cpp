@@ -41,8 +41,9 @@ std::string bigMap(char fill)
 
 const std::string NewMap = bigMap('1');
 
-// The tiny disk that tests/textfile/full-disk.sh mounted, if any.
-std::string fullDiskFolder;
+// The folder that tests/textfile/arranged-by-root.sh made for the one case it
+// runs, if any.
+std::string arrangedFolder;
 
 bool isLeftoverName(const std::string &name)
 {
@@ -360,11 +361,10 @@ TEST_CASE("a save sweeps only the leftovers of ended saves on this computer")
 }
 
 TEST_CASE("a full disk fails the save, keeps the old map, and the next save succeeds" *
-          doctest::description("run by tests/textfile/full-disk.sh on a tiny tmpfs"))
+          doctest::description("run by tests/textfile/arranged-by-root.sh on a tiny tmpfs"))
 {
-    REQUIRE_MESSAGE(!fullDiskFolder.empty(),
-                    "needs --full-disk-folder=DIR; tests/textfile/full-disk.sh mounts it");
-    SaveFolder folder(fullDiskFolder);
+    REQUIRE_MESSAGE(!arrangedFolder.empty(), "run by tests/textfile/arranged-by-root.sh");
+    SaveFolder folder(arrangedFolder);
     REQUIRE(folder.write("Map.btl", OldMap));
     // Filled up, then a few pages given back: the map starts to fit, and the
     // disk fills part-way through it.
@@ -380,15 +380,32 @@ TEST_CASE("a full disk fails the save, keeps the old map, and the next save succ
     CHECK(folder.entries() == std::vector<std::string>{"Map.btl"});
 }
 
+// Replacing it would give the map to the user who saves; it is written in
+// place and stays root's, with its ACL or mode.
+TEST_CASE("another user's map that the user may write is written in place" *
+          doctest::description("run by tests/textfile/arranged-by-root.sh: root's Map.btl"))
+{
+    REQUIRE_MESSAGE(!arrangedFolder.empty(), "run by tests/textfile/arranged-by-root.sh");
+    SaveFolder folder(arrangedFolder);
+    const std::string identity = folder.identity("Map.btl");
+    REQUIRE(folder.read("Map.btl") == OldMap);
+
+    CHECK(folder.save("Map.btl", NewMap) == "");
+
+    CHECK(folder.read("Map.btl") == NewMap);
+    CHECK(folder.identity("Map.btl") == identity);
+    CHECK(folder.entries() == std::vector<std::string>{"Map.btl"});
+}
+
 int main(int argc, char **argv)
 {
     if (const int childExit = runAsChild(argc, argv); childExit >= 0)
         return childExit;
     std::vector<char *> arguments;
-    const std::string option = "--full-disk-folder=";
+    const std::string option = "--arranged-folder=";
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], option.c_str(), option.size()) == 0)
-            fullDiskFolder = argv[i] + option.size();
+            arrangedFolder = argv[i] + option.size();
         else
             arguments.push_back(argv[i]);
     }
