@@ -98,8 +98,7 @@ public:
     // Runs the event loop until the main form closes.
     virtual int run(TForm &mainForm) = 0;
     // Modal, with the error icon and one OK button; returns when it closes.
-    virtual void showError(const std::string &caption, const std::string &text,
-                           TForm *owner) = 0;
+    virtual void showError(const std::string &caption, const std::string &text, TForm *owner) = 0;
 };
 
 // One set per backend.

@@ -26,8 +26,16 @@ struct PixelImage
     {}
 
     bool isNull() const { return pixels.empty(); }
-    Pixel pixel(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-    Pixel &pixel(int x, int y) { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    Pixel pixel(int x, int y) const
+    {
+        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
+    Pixel &pixel(int x, int y)
+    {
+        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
+    const Pixel *row(int y) const { return pixels.data() + std::size_t(y) * std::size_t(width); }
+    Pixel *row(int y) { return pixels.data() + std::size_t(y) * std::size_t(width); }
     friend bool operator==(const PixelImage &, const PixelImage &) = default;
 };
 

@@ -12,8 +12,8 @@ void TCanvas::Draw(int X, int Y, const TBitmap *graphic)
     if (changed.IsEmpty())
         return;
     for (int y = changed.Top; y < changed.Bottom; ++y) {
-        const Pixel *from = &source.pixel(changed.Left - X, y - Y);
-        std::copy(from, from + changed.Width(), &m_target.pixel(changed.Left, y));
+        const Pixel *from = source.row(y - Y) + (changed.Left - X);
+        std::copy(from, from + changed.Width(), m_target.row(y) + changed.Left);
     }
     if (OnChange)
         OnChange(changed);

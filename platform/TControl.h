@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Drivers.h"
 #include "TObject.h"
 #include "TRect.h"
 
 #include <string>
 
 class TForm;
-class ControlDriver;
 
 // Anything a form holds and names in its stored layout.
 class TComponent : public TObject
