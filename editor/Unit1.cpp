@@ -46,9 +46,10 @@ void moveMarker(TImage *marker, TShiftState Shift, int X, int Y)
 
 TForm1::TForm1() : TForm("Form1")
 {
-    // The layout names its pictures; they are compiled into the program.
+    // The layout names its pictures; they are compiled into the program and
+    // decoded when the layout asks for them.
     for (const std::string &name : builtInPictureNames())
-        registerPicture(name, builtInPicture(name));
+        registerPicture(name, [name] { return builtInPicture(name); });
     loadStoredLayout(*this);
     setIcon(programIconSizes());
     Loaded();

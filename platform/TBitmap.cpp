@@ -1,8 +1,10 @@
 #include "TBitmap.h"
 
-void TBitmap::Assign(const PixelImage &picture)
+#include <utility>
+
+void TBitmap::Assign(PixelImage picture)
 {
-    m_image = picture;
+    m_image = std::move(picture);
     for (Pixel &pixel : m_image.pixels)
         pixel |= 0xff000000u;
 }

@@ -13,7 +13,7 @@ public:
 
     // Every pixel is made opaque, so drawing one picture into another is a
     // plain copy and comparing them compares pixels.
-    void Assign(const PixelImage &picture);
+    void Assign(PixelImage picture);
 
     const PixelImage &Image() const { return m_image; }
     int Width() const { return m_image.width; }
