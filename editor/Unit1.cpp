@@ -4,19 +4,12 @@
 #include "NamedPictures.h"
 #include "Pictures.h"
 #include "TextFile.h"
-#include "ui_Unit1.h"
+#include "Unit1.layout.h"
 
 TForm1 *Form1 = nullptr;
 MapModel Map;
 
 namespace {
-
-// Painting and dragging answer the left button alone: no other button, and
-// none of Shift, Ctrl and Alt.
-bool leftButtonOnly(TShiftState Shift)
-{
-    return Shift == TShiftStateFlag::ssLeft;
-}
 
 // Painting draws the very picture that the palette shows for the code.
 const TBitmap *tilePicture(const TForm1 &form, TileCode code)
@@ -41,7 +34,7 @@ const TBitmap *tilePicture(const TForm1 &form, TileCode code)
 // grabbed. Both values come from the place before the move.
 void moveMarker(TImage *marker, TShiftState Shift, int X, int Y)
 {
-    if (!leftButtonOnly(Shift))
+    if (!isLeftButtonOnly(Shift))
         return;
     const int left = snapToCell(X + marker->Left());
     const int top = snapToCell(Y + marker->Top());
@@ -51,34 +44,14 @@ void moveMarker(TImage *marker, TShiftState Shift, int X, int Y)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : TForm(parent)
+TForm1::TForm1() : TForm("Form1")
 {
-    // The layout names its pictures; they are compiled into the program.
-    for (const QString &name : builtInPictureNames())
-        registerPicture(name, builtInPicture(name));
-
-    Ui::TForm1 layout;
-    layout.setupUi(this);
-    Image1 = layout.Image1;
-    RadioButton1 = layout.RadioButton1;
-    Image2 = layout.Image2;
-    RadioButton2 = layout.RadioButton2;
-    RadioButton3 = layout.RadioButton3;
-    RadioButton4 = layout.RadioButton4;
-    RadioButton5 = layout.RadioButton5;
-    Image3 = layout.Image3;
-    Image4 = layout.Image4;
-    Image5 = layout.Image5;
-    Image6 = layout.Image6;
-    RadioButton6 = layout.RadioButton6;
-    Image7 = layout.Image7;
-    SpeedButton1 = layout.SpeedButton1;
-    Edit1 = layout.Edit1;
-    Label1 = layout.Label1;
-    XPManifest1 = layout.XPManifest1;
-    Image8 = layout.Image8;
-    Image9 = layout.Image9;
-    setWindowIcon(programIcon());
+    // The layout names its pictures; they are compiled into the program and
+    // decoded when the layout asks for them.
+    for (const std::string &name : builtInPictureNames())
+        registerPicture(name, [name] { return builtInPicture(name); });
+    loadStoredLayout(*this);
+    setIcon(programIconSizes());
     Loaded();
 }
 
@@ -114,7 +87,7 @@ void TForm1::RadioButton5Click(TObject *)
 
 void TForm1::Image1MouseMove(TObject *, TShiftState Shift, int X, int Y)
 {
-    if (!leftButtonOnly(Shift))
+    if (!isLeftButtonOnly(Shift))
         return;
     const int column = cellIndex(X);
     const int row = cellIndex(Y);
@@ -147,7 +120,7 @@ void TForm1::Save()
 {
     const MarkerPosition tank{Image9->Left(), Image9->Top()};
     const MarkerPosition flag{Image8->Left(), Image8->Top()};
-    writeTextFile("Map.btl", formatMap(Edit1->text().toStdString(), tank, flag, Map.cells()));
+    writeTextFile("Map.btl", formatMap(Edit1->Text(), tank, flag, Map.cells()));
 }
 
 void TForm1::SpeedButton1Click(TObject *)

@@ -14,8 +14,6 @@
 // calls, are in Unit1.ui.
 class TForm1 : public TForm
 {
-    Q_OBJECT
-
 public:
     TImage *Image1;
     TRadioButton *RadioButton1;
@@ -37,9 +35,8 @@ public:
     TImage *Image8;
     TImage *Image9;
 
-    explicit TForm1(QWidget *parent = nullptr);
+    TForm1();
 
-public slots:
     void FormCreate(TObject *Sender);
     void RadioButton1Click(TObject *Sender);
     void RadioButton2Click(TObject *Sender);

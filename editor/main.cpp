@@ -12,8 +12,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     TApplication application(argc, argv);
-    // Lets the desktop match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tankmapeditor.editor"));
     Application->CreateForm(Form1);
     return Application->Run();
 }

@@ -1,24 +1,25 @@
 #pragma once
 
-#include <QIcon>
-#include <QImage>
-#include <QStringList>
+#include "PixelImage.h"
+
+#include <string>
+#include <vector>
 
 // The built-in pictures: XPM text compiled into the program and decoded by
-// Qt's own reader, found by the names the window's layout gives them.
+// our own reader (XpmImage.h), found by the names the window's layout gives
+// them.
 
 // "Empty", "WhiteBlock", "Crate", "Brick", "Water", "StoneBlock", "Flag",
 // "Tank" and "MapBackground".
-QStringList builtInPictureNames();
+std::vector<std::string> builtInPictureNames();
 
 // A null image for a name that is not built in.
-QImage builtInPicture(const QString &name);
+PixelImage builtInPicture(const std::string &name);
 
 // The map background: the empty cell repeated 20 x 20, built rather than stored.
-QImage mapBackground();
+PixelImage mapBackground();
 
 // The window's icon: the installed icon's art (IconArt.h) at the sizes title
-// bars and task bars use, 16 to 64. Larger ones
-// come from the installed icon theme; sending them with the window cost more
-// start-up time than anything else the editor adds to a bare window.
-QIcon programIcon();
+// bars and task bars use, 16 to 64. Larger ones come from the installed icon
+// theme or the program file's icon.
+std::vector<PixelImage> programIconSizes();

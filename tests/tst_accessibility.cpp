@@ -74,7 +74,7 @@ private slots:
 
 void TestAccessibility::windowIsAFrameNamedByItsCaption()
 {
-    QAccessibleInterface *window = accessible(form.get());
+    QAccessibleInterface *window = accessible(formWidget());
     QVERIFY(window);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Editor"));
@@ -118,9 +118,9 @@ void TestAccessibility::controlsAsAScreenReaderSeesThem()
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
 
-    auto *widget = form->findChild<QWidget *>(control);
+    auto *widget = formWidget()->findChild<QWidget *>(control);
     QVERIFY(widget);
-    QAccessibleInterface *window = accessible(form.get());
+    QAccessibleInterface *window = accessible(formWidget());
     QAccessibleInterface *iface = accessible(widget);
     QVERIFY(iface);
     QCOMPARE(iface->role(), role);
@@ -137,13 +137,13 @@ void TestAccessibility::controlsAsAScreenReaderSeesThem()
 
 void TestAccessibility::fieldIsLabelledByTheLabel()
 {
-    QAccessibleInterface *field = accessible(form->Edit1);
-    QAccessibleInterface *label = accessible(form->Label1);
-    QCOMPARE(related(field, QAccessible::Label), QObjectList{form->Label1});
-    QCOMPARE(related(label, QAccessible::Labelled), QObjectList{form->Edit1});
+    QAccessibleInterface *field = accessible(qtWidget(*form->Edit1));
+    QAccessibleInterface *label = accessible(qtWidget(*form->Label1));
+    QCOMPARE(related(field, QAccessible::Label), QObjectList{qtWidget(*form->Label1)});
+    QCOMPARE(related(label, QAccessible::Labelled), QObjectList{qtWidget(*form->Edit1)});
     // Nothing else on the form claims to label or be labelled.
-    for (QWidget *control : form->findChildren<QWidget *>()) {
-        if (control == form->Edit1 || control == form->Label1)
+    for (QWidget *control : formWidget()->findChildren<QWidget *>()) {
+        if (control == qtWidget(*form->Edit1) || control == qtWidget(*form->Label1))
             continue;
         QVERIFY2(accessible(control)->relations(QAccessible::Label).isEmpty(),
                  qPrintable(control->objectName()));
@@ -167,7 +167,7 @@ void TestAccessibility::childListAgreesWithItsIndex()
 {
     QFETCH(bool, errorBoxOpen);
 
-    QAccessibleInterface *window = accessible(form.get());
+    QAccessibleInterface *window = accessible(formWidget());
     ChildList seen;
     int boxIndex = -1;
     if (errorBoxOpen) {
@@ -187,7 +187,7 @@ void TestAccessibility::childListAgreesWithItsIndex()
         QCOMPARE(boxes.shown.first().text, QStringLiteral("I/O error 21."));
         // The form is the box's parent object, so a plain list of the
         // form's children would take the box in.
-        QCOMPARE(boxOwner, form.get());
+        QCOMPARE(boxOwner, formWidget());
     } else {
         seen = childListOf(window);
     }
@@ -207,14 +207,14 @@ void TestAccessibility::childListAgreesWithItsIndex()
 
 void TestAccessibility::pointFindsOnlyAListedControl()
 {
-    QAccessibleInterface *window = accessible(form.get());
+    QAccessibleInterface *window = accessible(formWidget());
     // A point on a palette picture finds no child: the picture is not there.
-    const QPoint onBrickPicture = form->mapToGlobal(form->Image3->geometry().center());
+    const QPoint onBrickPicture = formWidget()->mapToGlobal(qtWidget(*form->Image3)->geometry().center());
     QCOMPARE(window->childAt(onBrickPicture.x(), onBrickPicture.y()), nullptr);
-    const QPoint onMap = form->mapToGlobal(QPoint(100, 100));
+    const QPoint onMap = formWidget()->mapToGlobal(QPoint(100, 100));
     QAccessibleInterface *found = window->childAt(onMap.x(), onMap.y());
     QVERIFY(found);
-    QCOMPARE(found->object(), form->Image1);
+    QCOMPARE(found->object(), qtWidget(*form->Image1));
 }
 
 int main(int argc, char *argv[])

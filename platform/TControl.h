@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Drivers.h"
+#include "TObject.h"
+#include "TRect.h"
+
+#include <string>
+
+class TForm;
+
+// Anything a form holds and names in its stored layout.
+class TComponent : public TObject
+{
+public:
+    explicit TComponent(std::string name) : m_name(std::move(name)) {}
+    const std::string &Name() const { return m_name; }
+
+private:
+    std::string m_name;
+};
+
+// A component with a place on the form. Positions are the form's client
+// pixels at its designed density.
+class TControl : public TComponent
+{
+public:
+    TForm &Owner() const { return m_owner; }
+
+    int Left() const { return BoundsRect().Left; }
+    int Top() const { return BoundsRect().Top; }
+    int Width() const { return BoundsRect().Width(); }
+    int Height() const { return BoundsRect().Height(); }
+    TRect BoundsRect() const;
+    void setLeft(int left);
+    void setTop(int top);
+    void SetBounds(int left, int top, int width, int height);
+
+    // What a screen reader calls the control, where its own text does not say.
+    const std::string &AccessibleName() const { return m_accessibleName; }
+    void setAccessibleName(const std::string &name);
+
+    virtual ControlDriver &Driver() const = 0;
+
+protected:
+    TControl(TForm &owner, std::string name) : TComponent(std::move(name)), m_owner(owner) {}
+
+private:
+    TForm &m_owner;
+    std::string m_accessibleName;
+};

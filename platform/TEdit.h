@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TControl.h"
+
+#include <memory>
+
+class EditDriver;
+
+// A single-line text field. It never holds a line break, whether typed,
+// pasted or set: its text is one line of the map file.
+class TEdit : public TControl
+{
+public:
+    TEdit(TForm &owner, std::string name);
+    ~TEdit() override;
+
+    // UTF-8.
+    std::string Text() const;
+    void setText(const std::string &text);
+
+    EditDriver &Driver() const override { return *m_driver; }
+
+private:
+    std::unique_ptr<EditDriver> m_driver;
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "PixelImage.h"
+#include "TControl.h"
+#include "TEvents.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class FormDriver;
+
+// A top-level window built from a stored layout. The layout creates its
+// components in their stored order, sets their properties and binds each
+// control's event to the derived form's handler; then Loaded() raises
+// OnCreate.
+class TForm : public TComponent
+{
+public:
+    enum TFormBorderStyle { bsSizeable, bsSingle };
+    enum TBorderIcon : unsigned { biSystemMenu = 0x1, biMinimize = 0x2, biMaximize = 0x4 };
+    using TBorderIcons = unsigned;
+    // The one system colour that the layout asks for.
+    enum TColor { clBtnFace };
+
+    explicit TForm(std::string name);
+    ~TForm() override;
+
+    const std::string &Caption() const { return m_caption; }
+    void setCaption(const std::string &caption);
+
+    // The window frame's place on the screen.
+    int Left() const;
+    int Top() const;
+    void setLeft(int left);
+    void setTop(int top);
+
+    // The client area's size in designed pixels.
+    int ClientWidth() const { return m_clientWidth; }
+    int ClientHeight() const { return m_clientHeight; }
+    void setClientSize(int width, int height);
+
+    TFormBorderStyle BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(TFormBorderStyle style) { m_borderStyle = style; }
+    TBorderIcons BorderIcons() const { return m_borderIcons; }
+    void setBorderIcons(TBorderIcons icons) { m_borderIcons = icons; }
+    TColor Color() const { return m_color; }
+    void setColor(TColor color) { m_color = color; }
+
+    // The designed font, and the screen density the layout was made for: the
+    // font's point size is turned into pixels at this density, so text keeps
+    // its designed size relative to the controls.
+    const std::string &FontName() const { return m_fontName; }
+    int FontSize() const { return m_fontSize; }
+    void setFont(const std::string &name, int pointSize);
+    int PixelsPerInch() const { return m_pixelsPerInch; }
+    void setPixelsPerInch(int pixelsPerInch);
+    // The font's height in pixels at the designed density, rounded: 8 points
+    // at 96 pixels per inch are 11 pixels. 0 while no font is set.
+    int FontPixelSize() const;
+
+    // The window's icon at the sizes title bars and task bars use.
+    void setIcon(const std::vector<PixelImage> &sizes);
+
+    // The keyboard's order through the controls that take the focus.
+    const std::vector<TControl *> &TabOrder() const { return m_tabOrder; }
+    void setTabOrder(std::vector<TControl *> controls);
+
+    // Every component in its stored order, which is also the stacking order
+    // of what the form draws itself: later ones lie above earlier ones.
+    const std::vector<std::unique_ptr<TComponent>> &Components() const { return m_components; }
+
+    TNotifyEvent OnCreate;
+
+    // Shows the window; the main form is shown by TApplication::Run().
+    void Show();
+
+    FormDriver &Driver() const { return *m_driver; }
+
+    // Creates and keeps a component of the stored layout.
+    template <class Component> Component *CreateComponent(std::string name)
+    {
+        auto component = std::make_unique<Component>(*this, std::move(name));
+        Component *created = component.get();
+        m_components.push_back(std::move(component));
+        return created;
+    }
+
+protected:
+    // Called by the derived form's constructor once its layout is loaded:
+    // settles stacking and frame, then raises OnCreate.
+    void Loaded();
+
+private:
+    std::string m_caption;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    TFormBorderStyle m_borderStyle = bsSizeable;
+    TBorderIcons m_borderIcons = biSystemMenu | biMinimize | biMaximize;
+    TColor m_color = clBtnFace;
+    std::string m_fontName;
+    int m_fontSize = 0;
+    int m_pixelsPerInch = 96;
+    std::vector<TControl *> m_tabOrder;
+    std::vector<std::unique_ptr<TComponent>> m_components;
+    std::unique_ptr<FormDriver> m_driver;
+};

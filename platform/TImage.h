@@ -1,0 +1,52 @@
+#pragma once
+
+#include "TBitmap.h"
+#include "TControl.h"
+#include "TShiftState.h"
+
+#include "TEvents.h"
+
+#include <memory>
+
+class ImageDriver;
+
+// Shows a picture at its place in the form; the picture can be drawn on, and
+// a transparent image lets the form or the controls beneath show through.
+// A left press on it holds the pointer until release.
+class TImage : public TControl
+{
+public:
+    TImage(TForm &owner, std::string name);
+    ~TImage() override;
+
+    const TBitmap *Picture() const { return &m_picture; }
+    const std::string &PictureName() const { return m_pictureName; }
+    // Loads the picture by name (see NamedPictures.h).
+    void setPicture(const std::string &name);
+
+    // Draws into the picture itself; only the changed part is repainted.
+    TCanvas *Canvas() { return m_picture.Canvas(); }
+
+    bool AutoSize() const { return m_autoSize; }
+    void setAutoSize(bool autoSize);
+    bool Transparent() const { return m_transparent; }
+    void setTransparent(bool transparent);
+
+    // X and Y are relative to the image's top-left corner; while the image
+    // holds the pointer they may be negative or beyond its size.
+    TMouseMoveEvent OnMouseMove;
+    // Called by the backend for every pointer movement over the image or
+    // while it holds the pointer.
+    void MouseMove(TShiftState Shift, int X, int Y);
+
+    ImageDriver &Driver() const override { return *m_driver; }
+
+private:
+    void fitToPicture();
+
+    TBitmap m_picture;
+    std::string m_pictureName;
+    bool m_autoSize = false;
+    bool m_transparent = false;
+    std::unique_ptr<ImageDriver> m_driver;
+};

@@ -1,0 +1,30 @@
+#include "TLabel.h"
+
+#include "Drivers.h"
+
+TLabel::TLabel(TForm &owner, std::string name)
+    : TControl(owner, std::move(name)), m_driver(newLabelDriver(*this))
+{}
+
+TLabel::~TLabel() = default;
+
+void TLabel::setCaption(const std::string &caption)
+{
+    m_caption = caption;
+    m_driver->setCaption(caption);
+    if (m_autoSize)
+        m_driver->fitToText();
+}
+
+void TLabel::setAutoSize(bool autoSize)
+{
+    m_autoSize = autoSize;
+    if (m_autoSize)
+        m_driver->fitToText();
+}
+
+void TLabel::setFocusControl(TControl *control)
+{
+    m_focusControl = control;
+    m_driver->setFocusControl(control);
+}

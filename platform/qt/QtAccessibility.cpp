@@ -1,0 +1,69 @@
+#include "QtAccessibility.h"
+
+#include "QtForm.h"
+#include "QtImage.h"
+
+#include <QAccessibleWidget>
+
+namespace {
+
+bool isDecoration(const QWidget *control)
+{
+    return qobject_cast<const QtImage *>(control) && control->accessibleName().isEmpty();
+}
+
+// A form's controls as a screen reader reads them: its child widgets in
+// stacking order, as Qt lists them for any widget, less the decorations.
+class AccessibleForm : public QAccessibleWidget
+{
+public:
+    explicit AccessibleForm(QWidget *form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    int childCount() const override { return int(controls().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QWidgetList shown = controls();
+        if (index < 0 || index >= shown.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(shown.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        return int(controls().indexOf(qobject_cast<QWidget *>(child->object())));
+    }
+
+private:
+    QWidgetList controls() const
+    {
+        QWidgetList shown;
+        for (QWidget *control : widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isWindow() && !isDecoration(control))
+                shown.append(control);
+        }
+        return shown;
+    }
+};
+
+QAccessibleInterface *accessibleControl(const QString &className, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return nullptr;
+    if (className == QLatin1String("QtForm"))
+        return new AccessibleForm(widget);
+    if (className == QLatin1String("QtImage"))
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibility()
+{
+    // Qt keeps each factory once, however often it is installed.
+    QAccessible::installFactory(accessibleControl);
+}

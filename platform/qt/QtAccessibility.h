@@ -1,0 +1,13 @@
+#pragma once
+
+// How the platform's controls appear to screen readers. Installed by every
+// form before any of its controls is asked for its accessible interface.
+//
+// - A form is a frame (a window) named by its caption. Qt's default for a
+//   plain top-level QWidget is a nameless panel role ("filler" over AT-SPI).
+// - An image is a picture (AT-SPI "image"), named by its accessible name.
+// - An image without an accessible name is decoration: the form leaves it
+//   out of its children, as a web page's <img alt=""> is left unread. The
+//   palette pictures are such, since the radio button beside each one
+//   carries the tile's name already.
+void installAccessibility();
