@@ -25,4 +25,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
 
 # CTest runs every test program through Wine; see tests/wine/run-under-wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/run-under-wine)
+get_filename_component(wine_runner ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/run-under-wine ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_runner})
