@@ -20,3 +20,11 @@ execute_process(
 configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackTimestamps.cmake.in
     ${PROJECT_BINARY_DIR}/CPackTimestamps.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackTimestamps.cmake)
+
+# Folders get the usual 0755 whatever the builder's umask, in a plain install
+# and in the package; so do the .deb's own members (see DebMemberModes.cmake).
+set(directory_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_permissions})
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_permissions})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebMemberModes.cmake)

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # The Debian package end to end, as a person would meet it: build the .deb,
-# hold it to Debian's standards with lintian, install it with apt, start the
-# installed program from an empty folder under its own X server, press
-# "Save", find Map.btl, and remove the package again.
-# Usage: package-test.sh BUILD_DIR APP_ID ICON_NAME SIZE...
-# Exits 77 (skipped) after lintian when not root, since only root may install
-# packages.
+# hold it to Debian's standards with lintian, check that every file showing
+# the version or the licence agrees with the build, install it with dpkg,
+# start the installed program from an empty folder under its own X server,
+# press "Save", find Map.btl, and remove the package again.
+# The package goes into a throwaway root in the test's own folder, never into
+# the machine's: dpkg checks its dependencies against a copy of the machine's
+# package list, and the program runs from the throwaway root on the machine's
+# libraries. So the test needs no root, and a tank-map-editor that the user
+# has installed stays as it is.
+# Usage: package-test.sh BUILD_DIR SOURCE_DIR VERSION APP_ID ICON_NAME SIZE...
 set -euo pipefail
-build=$(cd "$1" && pwd) app_id=$2 icon_name=$3
-shift 3
+build=$(cd "$1" && pwd) source=$(cd "$2" && pwd) version=$3 app_id=$4 icon_name=$5
+shift 5
 sizes=("$@")
 package=tank-map-editor
-program=/usr/bin/tank-map-editor
 
 say() { echo "package-test: $*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -22,40 +25,29 @@ need() {
         command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps test)"
     done
 }
-need cpack dpkg-deb dpkg-shlibdeps lintian setpriv
+need cpack dpkg dpkg-deb dpkg-shlibdeps lintian setpriv Xvfb xdotool
 
+# Everything the test makes lies in $work, which an unprivileged user may
+# enter: lintian and the editor run as one when the test runs as root, and
+# the build folder (under /root, say) may be closed to them.
 work=$(mktemp -d)
-chmod 755 "$work" # apt reads the .deb as its own unprivileged user
-apt_get() {
-    DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=300 "$@"
-}
+chmod 755 "$work"
+as_user=()
+[[ $(id -u) -ne 0 ]] ||
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent)
 
-editor_pid='' xvfb_pid='' installed_ours=0 previous_deb='' previous_auto=0
-packages_before=''
+host_state() { dpkg-query -W -f='${db:Status-Abbrev} ${Version}' "$package" 2>/dev/null || true; }
+host_before=$(host_state)
+
+editor_pid='' xvfb_pid=''
 cleanup() {
     local status=$?
     set +e
     [[ -n $editor_pid ]] && kill "$editor_pid" 2>/dev/null && wait "$editor_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    if ((installed_ours)); then
-        say "removing $package"
-        apt_get remove -y "$package" >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; status=1; }
-        # Take away only what installing it brought in and nothing else needs.
-        if [[ -n $packages_before ]]; then
-            local brought
-            brought=$(comm -13 <(echo "$packages_before") \
-                <(apt_get -s autoremove 2>/dev/null | awk '/^Remv /{print $2}' | sort))
-            if [[ -n $brought ]]; then
-                say "removing what it brought in: $(echo $brought)"
-                # shellcheck disable=SC2086
-                apt_get remove -y $brought >>"$work/remove.log" 2>&1 || status=1
-            fi
-        fi
-    fi
-    if [[ -n $previous_deb ]]; then
-        say "putting back the $package that was installed before"
-        dpkg -i "$previous_deb" >"$work/restore.log" 2>&1 || { cat "$work/restore.log"; status=1; }
-        ((previous_auto)) && apt-mark auto "$package" >/dev/null
+    if [[ $(host_state) != "$host_before" ]]; then
+        echo "FAIL: the machine's $package changed from '$host_before' to '$(host_state)'" >&2
+        status=1
     fi
     rm -rf "$work"
     exit "$status"
@@ -67,9 +59,8 @@ trap 'exit 130' INT TERM
 say "building the package"
 (cd "$build" && cpack --config CPackConfig.cmake -B "$work/cpack") >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "cpack failed"; }
-debs=("$work"/cpack/"$package"_*.deb)
-[[ -f ${debs[0]} ]] || fail "cpack made no $package .deb"
-deb=${debs[0]}
+deb=$work/cpack/${package}_${version}_amd64.deb
+[[ -f $deb ]] || fail "cpack made no ${deb##*/}: $(ls "$work/cpack")"
 chmod 755 "$work/cpack"
 chmod 644 "$deb"
 say "$(basename "$deb"): $(stat -c %s "$deb") bytes"
@@ -83,12 +74,10 @@ done
 # 2. Lintian, with every tag shown down to the pedantic and experimental
 # ones. Any tag at all fails: the package has none, so a new one is a fault
 # to mend, not noise. Lintian unpacks what it checks and warns against doing
-# that as root, so as root it runs as nobody.
-as_nobody=()
-[[ $(id -u) -ne 0 ]] || as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent)
+# that as root, so as root it runs as nobody, from a folder nobody may enter.
 lint_status=0
-"${as_nobody[@]}" lintian --no-cfg --display-info --display-experimental --pedantic \
-    --fail-on error,warning,info,pedantic,experimental "$deb" >"$work/lintian.log" 2>&1 ||
+(cd "$work" && "${as_user[@]}" lintian --no-cfg --display-info --display-experimental --pedantic \
+    --fail-on error,warning,info,pedantic,experimental "$deb") >"$work/lintian.log" 2>&1 ||
     lint_status=$?
 if [[ $lint_status -ne 0 || -s $work/lintian.log ]]; then
     cat "$work/lintian.log"
@@ -96,60 +85,70 @@ if [[ $lint_status -ne 0 || -s $work/lintian.log ]]; then
 fi
 say "lintian -I -E --pedantic: no tags"
 
-if [[ $(id -u) -ne 0 ]]; then
-    say "SKIP: installing a Debian package needs root (CI runs as root)"
-    exit 77
-fi
-need apt-get dpkg Xvfb xdotool flock
-
-# Two runs at once would install and remove the same package under each other.
-lock_dir=/run/lock
-[[ -d $lock_dir ]] || lock_dir=/tmp
-exec 9>"$lock_dir/tank-map-editor-package-test.lock"
-flock -w 600 9 || fail "another package test held the lock for 10 minutes"
-
-# A package installed before the test is set aside as a .deb rebuilt from
-# what dpkg installed, and put back at the end.
-if [[ $(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null) == ii* ]]; then
-    say "$package $(dpkg-query -W -f='${Version}' "$package") is installed: setting it aside"
-    root=$work/previous
-    mkdir -p "$root/DEBIAN"
-    dpkg-query -s "$package" | grep -v '^Status:' >"$root/DEBIAN/control"
-    for script in preinst postinst prerm postrm; do
-        [[ -f /var/lib/dpkg/info/$package.$script ]] &&
-            cp -a "/var/lib/dpkg/info/$package.$script" "$root/DEBIAN/"
-    done
-    while IFS= read -r path; do
-        if [[ -f $path || -L $path ]]; then
-            mkdir -p "$root${path%/*}"
-            cp -a "$path" "$root$path"
-        fi
-    done < <(dpkg-query -L "$package")
-    dpkg-deb --root-owner-group -b "$root" "$work/previous.deb" >/dev/null
-    [[ -n $(apt-mark showauto "$package") ]] && previous_auto=1
-    previous_deb=$work/previous.deb
-    dpkg -r "$package" >/dev/null
-fi
-
-# 3. Install it with apt, as a person would.
-packages_before=$(apt_get -s autoremove 2>/dev/null | awk '/^Remv /{print $2}' | sort)
-installed_ours=1
-apt_get install -y --no-install-recommends "$deb" >"$work/install.log" 2>&1 ||
-    { cat "$work/install.log"; fail "apt-get install failed"; }
-[[ $(dpkg-query -W -f='${db:Status-Abbrev}' "$package") == ii* ]] || fail "$package is not installed"
-files=$(dpkg-query -L "$package")
+# 3. Install it into the throwaway root. dpkg weighs the dependencies against
+# the machine's own package list, copied, and writes its log there too.
+root=$work/root
+admin=$root/var/lib/dpkg
+mkdir -p "$admin/info" "$admin/updates"
+cp /var/lib/dpkg/status "$admin/status"
+touch "$admin/available"
+dpkg_here() {
+    local as_root=()
+    [[ $(id -u) -eq 0 ]] || as_root=(--force-not-root)
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=$work \
+        dpkg "${as_root[@]}" --root="$root" --log="$work/dpkg.log" "$@"
+}
+dpkg_here -i "$deb" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; fail "dpkg -i into the throwaway root failed"; }
+[[ $(dpkg_here -s "$package" | sed -n 's/^Status: //p') == "install ok installed" ]] ||
+    fail "$package is not installed in the throwaway root"
+files=$(dpkg_here -L "$package")
+program=/usr/bin/$package
 expected_files=("$program" "/usr/share/applications/$app_id.desktop"
-    "/usr/share/metainfo/$app_id.metainfo.xml")
+    "/usr/share/metainfo/$app_id.metainfo.xml" /usr/share/doc/$package/copyright
+    /usr/share/doc/$package/changelog.gz /usr/share/man/man1/$package.1.gz)
 for size in "${sizes[@]}"; do
     expected_files+=("/usr/share/icons/hicolor/${size}x${size}/apps/$icon_name.png")
 done
 for path in "${expected_files[@]}"; do
     grep -qxF "$path" <<<"$files" || fail "the package does not install $path"
-    [[ -f $path ]] || fail "$path is missing after the install"
+    [[ -f $root$path ]] || fail "$path is missing after the install"
 done
-say "installed: $program and its desktop entry, metainfo and ${#sizes[@]} icons"
+say "installed: $program, its desktop entry, metainfo, documents and ${#sizes[@]} icons"
 
-# 4. Run the installed program under its own X server, from an empty folder.
+# 4. One version everywhere: the version project() sets, as the package, the
+# AppStream release, the manual page, the changelog and the header for the
+# other platforms' resources each show it.
+shown_versions=(
+    "package file name|${deb##*/}|${package}_${version}_amd64.deb"
+    "control Version|$(dpkg-deb -f "$deb" Version)|$version"
+    "metainfo's latest release|$(grep -m1 -o '<release version="[^"]*"' \
+        "$root/usr/share/metainfo/$app_id.metainfo.xml")|<release version=\"$version\""
+    "manual page header|$(zcat "$root/usr/share/man/man1/$package.1.gz" | grep -m1 '^\.TH' |
+        cut -d'"' -f2)|$package $version"
+    "changelog's latest entry|$(zcat "$root/usr/share/doc/$package/changelog.gz" | head -n1 |
+        cut -d' ' -f1,2)|$package ($version)"
+    "TankVersion.h|$(sed -n 's/^#define TANK_VERSION_STRING //p' "$build/generated/TankVersion.h")|\"$version\""
+)
+for entry in "${shown_versions[@]}"; do
+    IFS='|' read -r what shown expected <<<"$entry"
+    [[ $shown == "$expected" ]] || fail "the $what shows '$shown', not '$expected'"
+done
+say "version $version in all ${#shown_versions[@]} places"
+
+# The licence: MIT, called Expat in Debian's copyright file, with the terms
+# word for word as LICENSE has them.
+copyright=$root/usr/share/doc/$package/copyright
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file does not name Expat"
+terms=$(sed -n '/^License: Expat$/,$p' "$copyright" | sed -n '/^ /p' | sed 's/^ //; s/^\.$//')
+[[ $terms == "$(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE")" ]] ||
+    fail "the copyright file's Expat terms differ from LICENSE's"
+grep -q '<project_license>MIT</project_license>' "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the metainfo's project_license is not MIT"
+! grep -rl 'LicenseRef' "$root/usr" >/dev/null || fail "a file still names a LicenseRef licence"
+say "licence: Expat in copyright, MIT in the metainfo, terms as in LICENSE"
+
+# 5. Run the installed program under its own X server, from an empty folder.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for ((i = 0; i < 200; i++)); do
@@ -160,8 +159,10 @@ done
 [[ -s $work/display ]] || fail "Xvfb gave no display number within 10 s"
 export DISPLAY=:$(head -n1 "$work/display")
 mkdir -m 700 "$work/runtime" "$work/run"
+[[ $(id -u) -ne 0 ]] || chown nobody:nogroup "$work/runtime" "$work/run"
 cd "$work/run"
-env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" "$program" >"$work/editor.log" 2>&1 &
+"${as_user[@]}" env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" "$root$program" \
+    >"$work/editor.log" 2>&1 &
 editor_pid=$!
 
 window=''
@@ -179,10 +180,10 @@ done
 [[ -n $window ]] || { cat "$work/editor.log"; fail "no window titled Editor within 30 s"; }
 say "window $window is up on $DISPLAY"
 
-# 5. Press "Save" (the button's middle, in the window's own coordinates).
+# 6. Press "Save" (the button's middle, in the window's own coordinates).
 xdotool mousemove --window "$window" 544 484 click 1
 
-# 6. Map.btl appears in the folder the editor was started from. The save
+# 7. Map.btl appears in the folder the editor was started from. The save
 # renames a finished file into place, so once it is there it is whole.
 for ((i = 0; i < 100; i++)); do
     [[ -e Map.btl ]] && break
@@ -198,8 +199,15 @@ left=$(ls -A)
 [[ $left == Map.btl ]] || fail "the save left more than Map.btl behind: $(echo $left)"
 say "Map.btl saved: $(od -An -c Map.btl | tr -s ' ')"
 
-# 7. Remove the package (in cleanup, which also runs when a step fails).
+# 8. Remove the package: nothing of it stays in the root but dpkg's records.
 kill "$editor_pid" 2>/dev/null && wait "$editor_pid" 2>/dev/null || true
 editor_pid=''
 cd /
+dpkg_here --purge "$package" >"$work/remove.log" 2>&1 ||
+    { cat "$work/remove.log"; fail "dpkg --purge in the throwaway root failed"; }
+left=$(cd "$root" && find . -mindepth 1 -not -path './var' -not -path './var/lib' -not -path './var/lib/dpkg*')
+[[ -z $left ]] || fail "removing the package left behind: $(echo $left)"
+[[ -z $(dpkg_here -l "$package" 2>/dev/null | grep '^[a-z][a-z] ') ]] ||
+    fail "dpkg still lists $package after the purge"
+say "removed: nothing of it left in the throwaway root"
 say "PASS"

@@ -15,10 +15,12 @@ source "$(dirname "$0")/x-session.sh"
 
 weston_pid='' weston_count=0 editor_count=0 editor_log=''
 stop_weston() {
-    [[ -z $weston_pid ]] && return
-    kill "$weston_pid" 2>/dev/null || true
-    wait "$weston_pid" 2>/dev/null || true
-    weston_pid=''
+    if [[ -n $weston_pid ]]; then
+        kill "$weston_pid" 2>/dev/null || true
+        wait "$weston_pid" 2>/dev/null || true
+        weston_pid=''
+    fi
+    return 0
 }
 # The editors' output reaches the test's log, sanitizer reports included.
 show_editor_logs() {
@@ -27,7 +29,21 @@ show_editor_logs() {
     done
     return 0
 }
-trap 'stop_editor; stop_weston; show_editor_logs; end_session' EXIT
+# Every step of the clean-up runs, whichever failed before it or fails in it,
+# and the test's own status stays the script's.
+leave_wayland_session() {
+    local status=$?
+    set +e
+    stop_editor
+    stop_weston
+    show_editor_logs
+    # The X server is waited for, so that none outlives the test.
+    [[ -z $xvfb_pid ]] || { kill "$xvfb_pid"; wait "$xvfb_pid"; } 2>/dev/null
+    xvfb_pid=''
+    end_session
+    exit "$status"
+}
+trap leave_wayland_session EXIT
 
 # The desktop is an ordinary user's: root would hide what a session's
 # permissions refuse.
@@ -39,6 +55,11 @@ if [[ $(id -u) -eq 0 ]]; then
     chown nobody:nogroup "$work/runtime" "$work/cwd" "$work/home"
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
+# The program is copied where that user may reach it: the build folder may
+# lie where only its owner may go, such as a checkout under /root.
+mkdir "$work/bin"
+cp "$editor" "$work/bin/tank-map-editor"
+editor=$work/bin/tank-map-editor
 # A black desktop with no panel: the window is what is not black.
 cat >"$work/weston.ini" <<'EOF'
 [shell]
