@@ -39,8 +39,10 @@ set(installer_files ${PROJECT_BINARY_DIR}/packaging/installer-files)
 set(CPACK_INSTALL_CMAKE_PROJECTS "")
 set(CPACK_INSTALLED_DIRECTORIES "${installer_files};.")
 set(CPACK_RESOURCE_FILE_LICENSE ${text_root}/LICENSE.txt)
-# The editor's .ico, once the art provides one; until then NSIS's own icon.
-set(CPACK_TANK_NSIS_ICON_DEFINES "")
+# The installer's and uninstaller's own icon: the editor's, where the build
+# that makes its .ico names the file in TANK_WINDOWS_ICON_FILE (a cache or
+# parent-scope variable); else NSIS's own.
+set(CPACK_TANK_NSIS_ICON "${TANK_WINDOWS_ICON_FILE}")
 include(CPack)
 
 set(installer ${package_root}/${TANK_PACKAGE_BASE}-setup.exe)
@@ -54,7 +56,7 @@ add_custom_command(OUTPUT ${installer}
             -B ${cpack_folder}
     COMMAND ${CMAKE_COMMAND} -E copy ${cpack_folder}/${TANK_PACKAGE_BASE}-setup.exe ${installer}
     DEPENDS tank-map-editor ${text_root}/LICENSE.txt
-            ${PROJECT_SOURCE_DIR}/packaging/windows/NSIS.template.in
+            ${PROJECT_SOURCE_DIR}/packaging/windows/NSIS.template.in ${TANK_WINDOWS_ICON_FILE}
     COMMENT "Making the Windows installer"
     VERBATIM)
 
