@@ -7,8 +7,9 @@
 # The package goes into a throwaway root in the test's own folder, never into
 # the machine's: dpkg checks its dependencies against a copy of the machine's
 # package list, and the program runs from the throwaway root on the machine's
-# libraries. So the test needs no root, and a tank-map-editor that the user
-# has installed stays as it is.
+# libraries. dpkg runs as an unprivileged user (nobody, when the test runs as
+# root), so it cannot change the machine even by mistake, and a
+# tank-map-editor that the user has installed stays as it is.
 # Usage: package-test.sh BUILD_DIR SOURCE_DIR VERSION APP_ID ICON_NAME SIZE...
 set -euo pipefail
 build=$(cd "$1" && pwd) source=$(cd "$2" && pwd) version=$3 app_id=$4 icon_name=$5
@@ -36,19 +37,12 @@ as_user=()
 [[ $(id -u) -ne 0 ]] ||
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent)
 
-host_state() { dpkg-query -W -f='${db:Status-Abbrev} ${Version}' "$package" 2>/dev/null || true; }
-host_before=$(host_state)
-
 editor_pid='' xvfb_pid=''
 cleanup() {
     local status=$?
     set +e
     [[ -n $editor_pid ]] && kill "$editor_pid" 2>/dev/null && wait "$editor_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    if [[ $(host_state) != "$host_before" ]]; then
-        echo "FAIL: the machine's $package changed from '$host_before' to '$(host_state)'" >&2
-        status=1
-    fi
     rm -rf "$work"
     exit "$status"
 }
@@ -86,17 +80,16 @@ fi
 say "lintian -I -E --pedantic: no tags"
 
 # 3. Install it into the throwaway root. dpkg weighs the dependencies against
-# the machine's own package list, copied, and writes its log there too.
+# the machine's own package list, copied, and keeps its log beside the root.
 root=$work/root
 admin=$root/var/lib/dpkg
-mkdir -p "$admin/info" "$admin/updates"
+mkdir -p "$admin/info" "$admin/updates" "$work/dpkg"
 cp /var/lib/dpkg/status "$admin/status"
 touch "$admin/available"
+[[ $(id -u) -ne 0 ]] || chown -R nobody:nogroup "$root" "$work/dpkg"
 dpkg_here() {
-    local as_root=()
-    [[ $(id -u) -eq 0 ]] || as_root=(--force-not-root)
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=$work \
-        dpkg "${as_root[@]}" --root="$root" --log="$work/dpkg.log" "$@"
+    (cd "$work" && "${as_user[@]}" env PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME="$work/dpkg" dpkg --force-not-root --root="$root" --log="$work/dpkg/log" "$@")
 }
 dpkg_here -i "$deb" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "dpkg -i into the throwaway root failed"; }
