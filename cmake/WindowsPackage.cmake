@@ -39,9 +39,13 @@ set(installer_files ${PROJECT_BINARY_DIR}/packaging/installer-files)
 set(CPACK_INSTALL_CMAKE_PROJECTS "")
 set(CPACK_INSTALLED_DIRECTORIES "${installer_files};.")
 set(CPACK_RESOURCE_FILE_LICENSE ${text_root}/LICENSE.txt)
-# The installer's and uninstaller's own icon: the editor's, where the build
-# that makes its .ico names the file in TANK_WINDOWS_ICON_FILE (a cache or
-# parent-scope variable); else NSIS's own.
+# The installer's and uninstaller's own icon: the editor's .ico, which the
+# editor's folder makes (tools/make-ico.cmake) and names in TANK_WINDOWS_ICON;
+# TANK_WINDOWS_ICON_FILE can name another. Without either, NSIS's own.
+if(NOT TANK_WINDOWS_ICON_FILE AND TARGET tank-windows-icon)
+    get_directory_property(TANK_WINDOWS_ICON_FILE DIRECTORY ${PROJECT_SOURCE_DIR}/editor
+        DEFINITION TANK_WINDOWS_ICON)
+endif()
 set(CPACK_TANK_NSIS_ICON "${TANK_WINDOWS_ICON_FILE}")
 include(CPack)
 
@@ -74,3 +78,6 @@ add_custom_command(OUTPUT ${zip}
     VERBATIM)
 
 add_custom_target(windows-packages ALL DEPENDS ${installer} ${zip})
+if(TARGET tank-windows-icon)
+    add_dependencies(windows-packages tank-windows-icon)
+endif()
