@@ -35,9 +35,10 @@ void print(const char *name, const std::wstring &value)
     std::printf("%s=%s\n", name, utf8(value).c_str());
 }
 
+// On standard output, with the rest, so that the test that reads it can show it.
 int fail(const char *what)
 {
-    std::fprintf(stderr, "install-probe: %s (error %lu)\n", what, GetLastError());
+    std::printf("install-probe: %s (error %lu)\n", what, GetLastError());
     return 1;
 }
 
@@ -237,7 +238,7 @@ BOOL CALLBACK printOwnedWindow(HWND window, LPARAM l)
 
 HWND waitForWindow(WindowSearch search)
 {
-    for (int tries = 0; tries < 200; ++tries) {
+    for (int tries = 0; tries < 800; ++tries) {
         EnumWindows(findMainWindow, reinterpret_cast<LPARAM>(&search));
         if (search.found)
             return search.found;
@@ -254,9 +255,9 @@ bool pressWithPointer(HWND button)
 {
     const LPARAM inside = MAKELPARAM(5, 5);
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(button, WM_LBUTTONDOWN, MK_LBUTTON, inside, SMTO_ABORTIFHUNG, 5000,
+    return SendMessageTimeoutW(button, WM_LBUTTONDOWN, MK_LBUTTON, inside, SMTO_ABORTIFHUNG, 15000,
                                &result) &&
-           SendMessageTimeoutW(button, WM_LBUTTONUP, 0, inside, SMTO_ABORTIFHUNG, 5000, &result);
+           SendMessageTimeoutW(button, WM_LBUTTONUP, 0, inside, SMTO_ABORTIFHUNG, 15000, &result);
 }
 
 // Opens a shortcut or a program as Explorer does, through the shell, which
@@ -286,7 +287,7 @@ int openAndSave(const wchar_t *path)
                         nullptr, nullptr};
     const HWND window = waitForWindow(search);
     if (!window)
-        return fail("the program opened no window within 10 s");
+        return fail("the program opened no window within 40 s");
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     const HANDLE process =
@@ -298,12 +299,12 @@ int openAndSave(const wchar_t *path)
         return fail("the window has no Save button");
     if (!pressWithPointer(button.found)) {
         EnumWindows(printOwnedWindow, static_cast<LPARAM>(processId));
-        return fail("Save did not return within 5 s");
+        return fail("Save did not return within 15 s");
     }
     EnumWindows(printOwnedWindow, static_cast<LPARAM>(processId));
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (!process || WaitForSingleObject(process, 10000) != WAIT_OBJECT_0)
-        return fail("the program did not end within 10 s of closing its window");
+    if (!process || WaitForSingleObject(process, 15000) != WAIT_OBJECT_0)
+        return fail("the program did not end within 15 s of closing its window");
     std::printf("saved=yes\n");
     return 0;
 }

@@ -135,7 +135,7 @@ left=$(comm -13 <(echo "$before") <(snapshot) |
 others=$(grep -v -E '/Temp/~nsu[^/]*\.tmp(/[^/]*)?$' <<<"$left" || true)
 [[ -z $others ]] || fail "the uninstaller left behind:"$'\n'"$others"
 ok "silent uninstall (/S) left only the two Map.btl files, the install folder that holds one," \
-    "and its own copy's folder in Temp, for the next restart:" $left
+    "and its own copy in Temp, which the next restart removes:" $left
 rm -rf -- "$unix_install_dir"
 
 # The portable zip: its entries in order, Windows line ends in its texts.
