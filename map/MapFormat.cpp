@@ -1,7 +1,8 @@
 #include "MapFormat.h"
 
+#include "Windows1251.h"
+
 #include <charconv>
-#include <iconv.h>
 
 namespace {
 
@@ -12,8 +13,9 @@ bool isAscii(unsigned char byte)
     return byte < 0x80;
 }
 
-// Length of the well-formed UTF-8 sequence at the start of text, or 1 when it
-// is not one, so that a bad byte costs exactly one '?'.
+// Length of the sequence at the start of text that is shaped like UTF-8 (a
+// lead byte and its continuation bytes), or 1 when it is not one, so that a
+// bad byte costs exactly one '?'.
 std::size_t utf8SequenceLength(std::string_view text)
 {
     const auto lead = static_cast<unsigned char>(text[0]);
@@ -27,38 +29,30 @@ std::size_t utf8SequenceLength(std::string_view text)
     return length;
 }
 
-class Cp1251Encoder
+constexpr char32_t NotACharacter = 0xFFFFFFFF;
+
+std::size_t utf8Length(char32_t character)
 {
-public:
-    Cp1251Encoder() : m_cd(iconv_open("CP1251", "UTF-8")) {}
-    ~Cp1251Encoder()
-    {
-        if (isOpen())
-            iconv_close(m_cd);
-    }
-    Cp1251Encoder(const Cp1251Encoder &) = delete;
-    Cp1251Encoder &operator=(const Cp1251Encoder &) = delete;
+    return character < 0x80 ? 1 : character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
+}
 
-    // Appends one character to out, or '?' when Windows-1251 cannot hold it.
-    void appendCharacter(std::string_view character, std::string &out)
-    {
-        char converted = '?';
-        if (isOpen()) {
-            char *in = const_cast<char *>(character.data());
-            std::size_t inLeft = character.size();
-            char *outPtr = &converted;
-            std::size_t outLeft = 1;
-            if (iconv(m_cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
-                converted = '?';
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        }
-        out += converted;
-    }
-
-private:
-    bool isOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t m_cd;
-};
+// The character of a sequence of 2 to 4 bytes shaped like UTF-8, or
+// NotACharacter where UTF-8 forbids it: a lead byte of five or more, a longer
+// form than the character needs, a surrogate, or a value beyond U+10FFFF.
+char32_t decodeUtf8(std::string_view sequence)
+{
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    if (lead >= 0xF8)
+        return NotACharacter;
+    const unsigned char leadBits = 0x7F >> sequence.size();
+    char32_t character = lead & leadBits;
+    for (std::size_t i = 1; i < sequence.size(); ++i)
+        character = (character << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
+    const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
+    if (utf8Length(character) != sequence.size() || surrogate || character > 0x10FFFF)
+        return NotACharacter;
+    return character;
+}
 
 void appendLine(std::string &out, std::int32_t number)
 {
@@ -87,11 +81,11 @@ std::string encodeTankCount(std::string_view utf8)
         if (length == 1 && isAscii(rest[0])) {
             if (rest[0] != '\r' && rest[0] != '\n')
                 out += rest[0];
+        } else if (length == 1) {
+            out += '?';
         } else {
-            // Opening a converter loads a module, so each thread opens one,
-            // and only once it meets a character beyond ASCII.
-            thread_local Cp1251Encoder encoder;
-            encoder.appendCharacter(rest.substr(0, length), out);
+            const char32_t character = decodeUtf8(rest.substr(0, length));
+            out += character == NotACharacter ? '?' : toWindows1251(character);
         }
         i += length;
     }

@@ -1,0 +1,28 @@
+# Cross-builds the Windows program on Debian with mingw-w64:
+#   cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake
+# The posix-thread compilers, because their libstdc++ has std::thread and
+# std::mutex; the win32-thread ones lack them.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(mingw_triplet x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${mingw_triplet}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${mingw_triplet}-g++-posix)
+set(CMAKE_RC_COMPILER ${mingw_triplet}-windres)
+
+# Look for libraries and headers in mingw's tree only, never in the Linux
+# system's, but keep finding the build machine's programs.
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Linked statically, so the .exe needs no DLL beyond Windows' own (no
+# libstdc++-6.dll, libgcc_s_seh-1.dll or libwinpthread-1.dll beside it).
+# Without a timestamp in the PE header, the same source gives the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
+
+# CTest runs every test program through Wine; see tests/wine/run-under-wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/run-under-wine)
