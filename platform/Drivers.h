@@ -83,6 +83,11 @@ public:
     virtual void moveTo(int left, int top) = 0;
     virtual void setClientSize(int width, int height) = 0;
     virtual void setIcon(const std::vector<PixelImage> &sizes) = 0;
+    // The form's font or density changed: draw with TForm::FontName() at
+    // TForm::FontPixelSize() from now on. Called as the layout sets them,
+    // before any control exists, so that every control is laid out once, in
+    // the font it keeps.
+    virtual void fontChanged() {}
     // Every component exists and holds its stored settings: settle the font,
     // the stacking, the tab order and the frame.
     virtual void loaded() = 0;

@@ -48,6 +48,19 @@ void TForm::setFont(const std::string &name, int pointSize)
 {
     m_fontName = name;
     m_fontSize = pointSize;
+    m_driver->fontChanged();
+}
+
+void TForm::setPixelsPerInch(int pixelsPerInch)
+{
+    m_pixelsPerInch = pixelsPerInch;
+    if (m_fontSize > 0)
+        m_driver->fontChanged();
+}
+
+int TForm::FontPixelSize() const
+{
+    return (m_fontSize * m_pixelsPerInch + 36) / 72;
 }
 
 void TForm::setIcon(const std::vector<PixelImage> &sizes)
@@ -58,6 +71,11 @@ void TForm::setIcon(const std::vector<PixelImage> &sizes)
 void TForm::setTabOrder(std::vector<TControl *> controls)
 {
     m_tabOrder = std::move(controls);
+}
+
+void TForm::Show()
+{
+    m_driver->show();
 }
 
 void TForm::Loaded()

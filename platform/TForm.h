@@ -54,7 +54,10 @@ public:
     int FontSize() const { return m_fontSize; }
     void setFont(const std::string &name, int pointSize);
     int PixelsPerInch() const { return m_pixelsPerInch; }
-    void setPixelsPerInch(int pixelsPerInch) { m_pixelsPerInch = pixelsPerInch; }
+    void setPixelsPerInch(int pixelsPerInch);
+    // The font's height in pixels at the designed density, rounded: 8 points
+    // at 96 pixels per inch are 11 pixels. 0 while no font is set.
+    int FontPixelSize() const;
 
     // The window's icon at the sizes title bars and task bars use.
     void setIcon(const std::vector<PixelImage> &sizes);
@@ -68,6 +71,9 @@ public:
     const std::vector<std::unique_ptr<TComponent>> &Components() const { return m_components; }
 
     TNotifyEvent OnCreate;
+
+    // Shows the window; the main form is shown by TApplication::Run().
+    void Show();
 
     FormDriver &Driver() const { return *m_driver; }
 

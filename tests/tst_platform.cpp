@@ -2,9 +2,11 @@
 #include "ErrorBoxWatcher.h"
 #include "NamedPictures.h"
 #include "PaintSpy.h"
+#include "QtBackend.h"
 #include "TApplication.h"
 #include "TBitmap.h"
 #include "TEdit.h"
+#include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TRadioButton.h"
@@ -12,6 +14,7 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QtTest>
 
@@ -21,6 +24,28 @@
 
 namespace {
 
+// A form of the test's own, with no stored layout: the test creates its
+// controls and then settles the form as a layout would.
+class TestForm : public TForm
+{
+public:
+    explicit TestForm(int width, int height) : TForm("TestForm")
+    {
+        setCaption("Test");
+        setClientSize(width, height);
+    }
+    void settle() { Loaded(); }
+    QWidget *widget() const { return qtWindow(*this); }
+    QWindow *window() const { return widget()->windowHandle(); }
+
+    template <class Control> Control *add(const char *name, QRect geometry)
+    {
+        auto *control = CreateComponent<Control>(name);
+        control->SetBounds(geometry.x(), geometry.y(), geometry.width(), geometry.height());
+        return control;
+    }
+};
+
 struct MoveRecord
 {
     QString receiver;
@@ -28,43 +53,39 @@ struct MoveRecord
     QPoint position;
 };
 
-// Two overlapping images on a plain window; every movement they receive is
-// written down with its receiver.
+// Two overlapping images on a form; every movement they receive is written
+// down with its receiver.
 class RoutingFixture
 {
 public:
     RoutingFixture()
     {
-        host.resize(300, 200);
         lower = addImage("lower", QRect(10, 10, 100, 100));
         upper = addImage("upper", QRect(60, 60, 100, 100));
-        host.show();
+        host.settle();
+        host.Show();
     }
 
-    QWidget host;
+    TestForm host{300, 200};
     TImage *lower;
     TImage *upper;
     QList<MoveRecord> moves;
 
 private:
-    TImage *addImage(const QString &name, const QRect &geometry)
+    TImage *addImage(const char *name, const QRect &geometry)
     {
-        auto *image = new TImage(&host);
-        image->setObjectName(name);
-        image->setGeometry(geometry);
-        QObject::connect(image, &TImage::OnMouseMove,
-                         [this](TObject *Sender, TShiftState Shift, int X, int Y) {
-                             moves.append({Sender->objectName(), Shift, QPoint(X, Y)});
-                         });
+        auto *image = host.add<TImage>(name, geometry);
+        image->OnMouseMove = [this](TObject *Sender, TShiftState Shift, int X, int Y) {
+            const auto *receiver = static_cast<TImage *>(Sender);
+            moves.append({QString::fromStdString(receiver->Name()), Shift, QPoint(X, Y)});
+        };
         return image;
     }
 };
 
-QImage filled(QSize size, QColor colour)
+PixelImage filled(QSize size, QColor colour)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
+    return PixelImage(size.width(), size.height(), colour.rgb());
 }
 
 } // namespace
@@ -139,7 +160,7 @@ void TestPlatform::applicationTitleFollowsProgramFileName()
 {
     QFETCH(QString, fileName);
     QFETCH(QString, title);
-    QCOMPARE(applicationTitle(fileName), title);
+    QCOMPARE(QString::fromStdString(applicationTitle(fileName.toStdString())), title);
 }
 
 void TestPlatform::errorBoxTextEndsWithFullStop_data()
@@ -168,7 +189,7 @@ void TestPlatform::errorBoxTextEndsWithFullStop()
 {
     QFETCH(QString, message);
     QFETCH(QString, text);
-    QCOMPARE(errorBoxText(message), text);
+    QCOMPARE(QString::fromStdString(errorBoxText(message.toStdString())), text);
 }
 
 void TestPlatform::fileErrorTextFollowsSystemErrorNumber_data()
@@ -211,24 +232,23 @@ void TestPlatform::exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn()
     QFETCH(int, kind);
     QFETCH(QString, text);
 
-    QWidget host;
-    host.resize(200, 100);
-    auto *button = new TSpeedButton(&host);
-    button->setGeometry(20, 20, 65, 25);
+    TestForm host(200, 100);
+    auto *button = host.add<TSpeedButton>("SpeedButton1", QRect(20, 20, 65, 25));
     int clicks = 0;
-    connect(button, &TSpeedButton::OnClick, [&](TObject *) {
+    button->OnClick = [&](TObject *) {
         ++clicks;
         if (kind == 0)
             throw std::runtime_error("Boom");
         if (kind == 1)
             throw EInOutError(EACCES);
         throw 42;
-    });
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    };
+    host.settle();
+    host.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(host.window()));
 
     ErrorBoxWatcher boxes;
-    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(50, 30));
+    QTest::mouseClick(host.window(), Qt::LeftButton, {}, QPoint(50, 30));
     QCOMPARE(boxes.shown.size(), 1);
     const ErrorBoxWatcher::Box box = boxes.shown.first();
     // The caption is the program file's name: this test program's here, as
@@ -241,7 +261,7 @@ void TestPlatform::exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn()
     QVERIFY(box.modal);
 
     // The loop carried on: the next click reaches the handler again.
-    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(50, 30));
+    QTest::mouseClick(host.window(), Qt::LeftButton, {}, QPoint(50, 30));
     QCOMPARE(clicks, 2);
     QCOMPARE(boxes.shown.size(), 2);
 }
@@ -260,8 +280,7 @@ void TestPlatform::everyControlsEventStopsAnExceptionAtTheErrorBox()
 {
     QFETCH(QString, control);
 
-    QWidget host;
-    host.resize(200, 100);
+    TestForm host(200, 100);
     const QRect place(20, 20, 40, 25);
     // A moving pointer raises several events; the first one fails.
     int raised = 0;
@@ -270,26 +289,23 @@ void TestPlatform::everyControlsEventStopsAnExceptionAtTheErrorBox()
             throw EInOutError(ENOSPC);
     };
     if (control == "image") {
-        auto *image = new TImage(&host);
-        image->setGeometry(place);
-        connect(image, &TImage::OnMouseMove,
-                [&fail](TObject *Sender, TShiftState, int, int) { fail(Sender); });
+        host.add<TImage>("Image1", place)->OnMouseMove = [&fail](TObject *Sender, TShiftState, int,
+                                                                 int) {
+            fail(Sender);
+        };
     } else if (control == "radio button") {
-        auto *radioButton = new TRadioButton(&host);
-        radioButton->setGeometry(place);
-        connect(radioButton, &TRadioButton::OnClick, fail);
+        host.add<TRadioButton>("RadioButton1", place)->OnClick = fail;
     } else {
-        auto *speedButton = new TSpeedButton(&host);
-        speedButton->setGeometry(place);
-        connect(speedButton, &TSpeedButton::OnClick, fail);
+        host.add<TSpeedButton>("SpeedButton1", place)->OnClick = fail;
     }
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    host.settle();
+    host.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(host.window()));
 
     ErrorBoxWatcher boxes;
-    QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, QPoint(30, 30));
-    QTest::mouseMove(host.windowHandle(), QPoint(31, 31));
-    QTest::mouseRelease(host.windowHandle(), Qt::LeftButton, {}, QPoint(31, 31));
+    QTest::mousePress(host.window(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseMove(host.window(), QPoint(31, 31));
+    QTest::mouseRelease(host.window(), Qt::LeftButton, {}, QPoint(31, 31));
 
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown.first().text, QString("I/O error 28."));
@@ -311,23 +327,23 @@ void TestPlatform::speedButtonClicksOnLeftPressAndReleaseOverIt()
     QFETCH(QPoint, releaseAt);
     QFETCH(int, clicks);
 
-    QWidget host;
-    host.resize(200, 100);
-    auto *edit = new TEdit(&host);
-    edit->setGeometry(20, 60, 65, 21);
-    auto *speedButton = new TSpeedButton(&host);
-    speedButton->setGeometry(20, 20, 65, 25);
+    TestForm host(200, 100);
+    auto *edit = host.add<TEdit>("Edit1", QRect(20, 60, 65, 21));
+    auto *speedButton = host.add<TSpeedButton>("SpeedButton1", QRect(20, 20, 65, 25));
     int clicked = 0;
-    connect(speedButton, &TSpeedButton::OnClick, [&](TObject *) { ++clicked; });
-    host.show();
-    QVERIFY(QTest::qWaitForWindowActive(&host));
-    edit->setFocus();
+    speedButton->OnClick = [&](TObject *) {
+        ++clicked;
+    };
+    host.settle();
+    host.Show();
+    QVERIFY(QTest::qWaitForWindowActive(host.widget()));
+    qtWidget(*edit)->setFocus();
 
-    QTest::mousePress(host.windowHandle(), button, {}, QPoint(50, 30));
-    QTest::mouseRelease(host.windowHandle(), button, {}, releaseAt);
+    QTest::mousePress(host.window(), button, {}, QPoint(50, 30));
+    QTest::mouseRelease(host.window(), button, {}, releaseAt);
 
     QCOMPARE(clicked, clicks);
-    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(QApplication::focusWidget(), qtWidget(*edit));
 }
 
 void TestPlatform::pointerGoesToTopmostImageAndStaysWithIt_data()
@@ -369,8 +385,8 @@ void TestPlatform::pointerGoesToTopmostImageAndStaysWithIt()
     QFETCH(TShiftState, shift);
 
     RoutingFixture fixture;
-    QVERIFY(QTest::qWaitForWindowExposed(&fixture.host));
-    QWindow *window = fixture.host.windowHandle();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.host.window()));
+    QWindow *window = fixture.host.window();
     QTest::mousePress(window, Qt::LeftButton, {}, press);
     fixture.moves.clear();
     QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, modifiers, move);
@@ -407,8 +423,8 @@ void TestPlatform::canvasDrawCopiesAndReportsOnlyChangedPixels()
     TBitmap graphic;
     graphic.Assign(filled(QSize(4, 4), Qt::red));
     QList<QRect> reported;
-    target.Canvas()->OnChange = [&](const QRect &rect) {
-        reported.append(rect);
+    target.Canvas()->OnChange = [&](const TRect &rect) {
+        reported.append(toQRect(rect));
     };
 
     target.Canvas()->Draw(at.x(), at.y(), &graphic);
@@ -425,26 +441,26 @@ void TestPlatform::canvasDrawCopiesAndReportsOnlyChangedPixels()
 
 void TestPlatform::drawingRepaintsOnlyTheChangedRect()
 {
-    registerPicture(QStringLiteral("test-white-100"), filled(QSize(100, 100), Qt::white));
-    registerPicture(QStringLiteral("test-red-25"), filled(QSize(25, 25), Qt::red));
-    QWidget host;
-    auto *image = new TImage(&host);
+    registerPicture("test-white-100", filled(QSize(100, 100), Qt::white));
+    TestForm host(120, 120);
+    auto *image = host.add<TImage>("Image1", QRect(0, 0, 1, 1));
     image->setAutoSize(true);
-    image->setPicture(QStringLiteral("test-white-100"));
-    TImage brush;
-    brush.setPicture(QStringLiteral("test-red-25"));
-    host.resize(120, 120);
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    QCOMPARE(image->size(), QSize(100, 100));
+    image->setPicture("test-white-100");
+    TBitmap brush;
+    brush.Assign(filled(QSize(25, 25), Qt::red));
+    host.settle();
+    host.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+    QWidget *widget = qtWidget(*image);
+    QCOMPARE(widget->size(), QSize(100, 100));
 
     PaintSpy spy;
-    image->installEventFilter(&spy);
-    QVERIFY2(spy.settle(image), "the image never repainted");
-    image->Canvas()->Draw(50, 25, brush.Picture());
+    widget->installEventFilter(&spy);
+    QVERIFY2(spy.settle(widget), "the image never repainted");
+    image->Canvas()->Draw(50, 25, &brush);
     QTRY_VERIFY(!spy.painted.isEmpty());
     QCOMPARE(spy.painted, QRegion(50, 25, 25, 25));
-    QCOMPARE(host.grab().toImage().pixelColor(60, 30), QColor(Qt::red));
+    QCOMPARE(host.widget()->grab().toImage().pixelColor(60, 30), QColor(Qt::red));
 }
 
 void TestPlatform::transparentImageKeysOutBottomLeftColour_data()
@@ -469,27 +485,29 @@ void TestPlatform::transparentImageKeysOutBottomLeftColour()
     QFETCH(QColor, shownForRed);
 
     // Left half green, right half red, and the key pixel in the corner.
-    QImage picture = filled(QSize(20, 20), Qt::green);
-    QPainter(&picture).fillRect(10, 0, 10, 20, Qt::red);
-    picture.setPixelColor(0, 19, bottomLeft);
-    const QString name = QStringLiteral("test-halves-%1").arg(bottomLeft.name());
+    PixelImage picture = filled(QSize(20, 20), Qt::green);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 10; x < 20; ++x)
+            picture.pixel(x, y) = QColor(Qt::red).rgb();
+    }
+    picture.pixel(0, 19) = bottomLeft.rgb();
+    const std::string name = "test-halves-" + bottomLeft.name().toStdString();
     registerPicture(name, picture);
 
-    QWidget host;
-    host.setAutoFillBackground(true);
-    QPalette palette = host.palette();
-    palette.setColor(QPalette::Window, Qt::blue);
-    host.setPalette(palette);
-    host.resize(40, 40);
-    auto *image = new TImage(&host);
-    image->setGeometry(10, 10, 1, 1);
+    TestForm host(40, 40);
+    // The form's own colour is the button face; blue shows what comes through.
+    QPalette palette = host.widget()->palette();
+    palette.setColor(QPalette::Button, Qt::blue);
+    host.widget()->setPalette(palette);
+    auto *image = host.add<TImage>("Image1", QRect(10, 10, 1, 1));
     image->setAutoSize(true);
     image->setTransparent(transparent);
     image->setPicture(name);
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    host.settle();
+    host.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(host.window()));
 
-    const QImage shown = host.grab().toImage();
+    const QImage shown = host.widget()->grab().toImage();
     QCOMPARE(shown.pixelColor(12, 12), shownForGreen);
     QCOMPARE(shown.pixelColor(25, 12), shownForRed);
 }
@@ -522,33 +540,37 @@ void TestPlatform::editNeverHoldsLineBreaks()
     QFETCH(QString, input);
     QFETCH(QString, text);
 
-    TEdit edit;
-    edit.setText(QStringLiteral("20"));
-    edit.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    edit.setCursorPosition(2);
+    TestForm host(100, 40);
+    TEdit *edit = host.add<TEdit>("Edit1", QRect(10, 10, 65, 21));
+    edit->setText("20");
+    host.settle();
+    host.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+    auto *field = qobject_cast<QLineEdit *>(qtWidget(*edit));
+    QVERIFY(field);
+    field->setCursorPosition(2);
 
     if (how == "paste") {
         QGuiApplication::clipboard()->setText(input);
-        edit.paste();
+        field->paste();
     } else if (how == "input method") {
         QInputMethodEvent event;
         event.setCommitString(input);
-        QApplication::sendEvent(&edit, &event);
+        QApplication::sendEvent(field, &event);
     } else if (how == "type") {
         for (const QChar c : input) {
             if (c == u'\r')
-                QTest::keyClick(&edit, Qt::Key_Return);
+                QTest::keyClick(field, Qt::Key_Return);
             else if (c == u'\n')
-                QTest::keyClick(&edit, Qt::Key_Enter);
+                QTest::keyClick(field, Qt::Key_Enter);
             else
-                QTest::keyClick(&edit, c.toLatin1());
+                QTest::keyClick(field, c.toLatin1());
         }
     } else {
-        edit.setText(input);
+        edit->setText(input.toStdString());
     }
-    QCOMPARE(edit.text(), text);
-    QCOMPARE(edit.cursorPosition(), int(text.size()));
+    QCOMPARE(QString::fromStdString(edit->Text()), text);
+    QCOMPARE(field->cursorPosition(), int(text.size()));
 }
 
 void TestPlatform::labelFitsItsCaption_data()
@@ -562,21 +584,25 @@ void TestPlatform::labelFitsItsCaption_data()
 void TestPlatform::labelFitsItsCaption()
 {
     QFETCH(bool, fontFirst);
-    QWidget host;
-    TLabel label(&host);
-    label.setGeometry(0, 0, 40, 13);
-    QFont wide = label.font();
-    wide.setPixelSize(30);
+    TestForm host(200, 100);
+    TLabel *label = host.add<TLabel>("Label1", QRect(0, 0, 40, 13));
+    // 22 points at the designed 96 pixels per inch: 29 pixels, far wider
+    // than the label's stored size.
+    const auto setWideFont = [&host] {
+        host.setFont("MS Sans Serif", 22);
+    };
     const QString caption = QStringLiteral("Танков:");
 
     if (fontFirst)
-        host.setFont(wide);
-    label.setCaption(caption);
+        setWideFont();
+    label->setCaption(caption.toStdString());
     if (!fontFirst)
-        host.setFont(wide);
+        setWideFont();
 
-    QCOMPARE(label.width(), QFontMetrics(wide).horizontalAdvance(caption));
-    QCOMPARE(label.height(), QFontMetrics(wide).height());
+    const QFont wide = qtWidget(*label)->font();
+    QCOMPARE(wide.pixelSize(), 29);
+    QCOMPARE(label->Width(), QFontMetrics(wide).horizontalAdvance(caption));
+    QCOMPARE(label->Height(), QFontMetrics(wide).height());
 }
 
 int main(int argc, char *argv[])

@@ -1,4 +1,4 @@
-#include "TShiftState.h"
+#include "QtShiftState.h"
 
 #include <QMouseEvent>
 

@@ -1,7 +1,7 @@
-#include "Accessibility.h"
+#include "QtAccessibility.h"
 
-#include "TForm.h"
-#include "TImage.h"
+#include "QtForm.h"
+#include "QtImage.h"
 
 #include <QAccessibleWidget>
 
@@ -9,7 +9,7 @@ namespace {
 
 bool isDecoration(const QWidget *control)
 {
-    return qobject_cast<const TImage *>(control) && control->accessibleName().isEmpty();
+    return qobject_cast<const QtImage *>(control) && control->accessibleName().isEmpty();
 }
 
 // A form's controls as a screen reader reads them: its child widgets in
@@ -53,9 +53,9 @@ QAccessibleInterface *accessibleControl(const QString &className, QObject *objec
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
-    if (className == QLatin1String("TForm"))
+    if (className == QLatin1String("QtForm"))
         return new AccessibleForm(widget);
-    if (className == QLatin1String("TImage"))
+    if (className == QLatin1String("QtImage"))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     return nullptr;
 }

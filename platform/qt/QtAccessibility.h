@@ -5,9 +5,9 @@
 //
 // - A form is a frame (a window) named by its caption. Qt's default for a
 //   plain top-level QWidget is a nameless panel role ("filler" over AT-SPI).
-// - A TImage is a picture (AT-SPI "image"), named by its accessibleName.
-// - A TImage without an accessibleName is decoration: the form leaves it out
-//   of its children, as a web page's <img alt=""> is left unread. The palette
-//   pictures are such, since the radio button beside each one carries the
-//   tile's name already.
+// - An image is a picture (AT-SPI "image"), named by its accessible name.
+// - An image without an accessible name is decoration: the form leaves it
+//   out of its children, as a web page's <img alt=""> is left unread. The
+//   palette pictures are such, since the radio button beside each one
+//   carries the tile's name already.
 void installAccessibility();

@@ -1,3 +1,6 @@
+#include "QtEdit.h"
+
+#include "QtBackend.h"
 #include "TEdit.h"
 
 #include <QValidator>
@@ -32,10 +35,41 @@ public:
 
 } // namespace
 
-TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+std::unique_ptr<EditDriver> newEditDriver(TEdit &edit)
 {
+    return std::make_unique<QtEdit>(edit, qtWindow(edit.Owner()));
+}
+
+QtEdit::QtEdit(const TEdit &edit, QWidget *form) : QLineEdit(form)
+{
+    setObjectName(QString::fromStdString(edit.Name()));
     setValidator(new LineBreakFilter(this));
     // QLineEdit cuts at 32767 characters by default; the field keeps whatever
     // the user pasted, however long.
     setMaxLength(std::numeric_limits<int>::max());
+}
+
+TRect QtEdit::bounds() const
+{
+    return toTRect(geometry());
+}
+
+void QtEdit::setBounds(const TRect &bounds)
+{
+    setGeometry(toQRect(bounds));
+}
+
+void QtEdit::setAccessibleName(const std::string &name)
+{
+    QWidget::setAccessibleName(QString::fromStdString(name));
+}
+
+std::string QtEdit::text() const
+{
+    return QLineEdit::text().toStdString();
+}
+
+void QtEdit::setText(const std::string &text)
+{
+    QLineEdit::setText(QString::fromStdString(text));
 }

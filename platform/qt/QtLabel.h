@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Drivers.h"
+
+#include <QLabel>
+
+// A TLabel on the screen: plain text, fitted to its caption in whatever font
+// it is drawn with, and the buddy of the control it names.
+class QtLabel : public QLabel, public LabelDriver
+{
+    Q_OBJECT
+
+public:
+    QtLabel(const TLabel &label, QWidget *form);
+
+    TRect bounds() const override;
+    void setBounds(const TRect &bounds) override;
+    void setAccessibleName(const std::string &name) override;
+    void setCaption(const std::string &caption) override;
+    void fitToText() override;
+    void setFocusControl(TControl *control) override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    const TLabel &m_label;
+};
