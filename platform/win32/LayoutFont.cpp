@@ -20,12 +20,11 @@ std::wstring faceToRequest(const std::string &designedFace)
 
 } // namespace
 
-LOGFONTW layoutFont(const std::string &face, int pointSize, int designedPixelsPerInch, UINT dpi)
+LOGFONTW layoutFont(const std::string &face, int designedPixelSize, UINT dpi)
 {
     LOGFONTW font{};
-    const int designedPixels = MulDiv(pointSize, designedPixelsPerInch, 72);
     // Negative: the characters' height, without the line's leading.
-    font.lfHeight = -MulDiv(designedPixels, int(dpi), 96);
+    font.lfHeight = -MulDiv(designedPixelSize, int(dpi), 96);
     font.lfWeight = FW_NORMAL;
     // Any character set: the text decides which glyphs are needed.
     font.lfCharSet = DEFAULT_CHARSET;

@@ -4,6 +4,6 @@
 
 #include <string>
 
-// The font request for a layout's font: its point size at the layout's
-// density, turned into pixels at the window's.
-LOGFONTW layoutFont(const std::string &face, int pointSize, int designedPixelsPerInch, UINT dpi);
+// The font request for a layout's font: its height in pixels at the designed
+// density, scaled to the window's.
+LOGFONTW layoutFont(const std::string &face, int designedPixelSize, UINT dpi);

@@ -82,9 +82,15 @@ void Win32Form::remakeFont()
 {
     if (m_font)
         DeleteObject(m_font);
-    const LOGFONTW request =
-        layoutFont(m_form.FontName(), m_form.FontSize(), m_form.PixelsPerInch(), m_dpi);
+    const LOGFONTW request = layoutFont(m_form.FontName(), m_form.FontPixelSize(), m_dpi);
     m_font = CreateFontIndirectW(&request);
+}
+
+void Win32Form::fontChanged()
+{
+    remakeFont();
+    for (FormChild *child : m_children)
+        child->rescale();
 }
 
 void Win32Form::adopt(FormChild *child)

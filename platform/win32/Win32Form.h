@@ -37,6 +37,7 @@ public:
     void moveTo(int left, int top) override;
     void setClientSize(int width, int height) override;
     void setIcon(const std::vector<PixelImage> &sizes) override;
+    void fontChanged() override;
     void loaded() override;
     void show() override;
 
