@@ -14,16 +14,19 @@ else
     as_wine_user=()
 fi
 
-# Runs a command as the Wine user in session folder $1, with a clean
-# environment: only what Wine needs, and the display, locale and time zone
-# the caller chose (for GUI tests under Xvfb and locale tests).
-run_as_wine_user() {
+# Sets wine_user_command to what runs a command as the Wine user in session
+# folder $1, with a clean environment: only what Wine needs, and the display,
+# locale and time zone the caller chose (for GUI tests under Xvfb and locale
+# tests). Every part execs the next, so the command's process id is the
+# program's own.
+set_wine_user_command() {
     local session=$1
-    shift
     local environment=(
         PATH=/usr/local/bin:/usr/bin:/bin
         HOME="$session/home"
         USER="$wine_user"
+        # Wine keeps its server's socket in TMPDIR; in the session it goes
+        # with the session.
         TMPDIR="$session/tmp"
         WINEPREFIX="$session/prefix"
         WINEDEBUG="${WINEDEBUG:--all}"
@@ -34,7 +37,13 @@ run_as_wine_user() {
     for name in DISPLAY XAUTHORITY LANG LC_ALL LANGUAGE TZ; do
         [[ -n ${!name:-} ]] && environment+=("$name=${!name}")
     done
-    "${as_wine_user[@]}" env -i "${environment[@]}" "$@"
+    wine_user_command=("${as_wine_user[@]}" env -i "${environment[@]}")
+}
+
+run_as_wine_user() {
+    set_wine_user_command "$1"
+    shift
+    "${wine_user_command[@]}" "$@"
 }
 
 session_of_state() {
