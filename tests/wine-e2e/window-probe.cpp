@@ -2,8 +2,9 @@
 // window tests under Wine. Prints tab-separated lines, UTF-8:
 //
 //   window-probe layout     the form: "form" dpi frame(l t r b) client(w h)
-//                           client origin on the screen(x y) and its frame's
-//                           buttons; then each child, top of the stacking
+//                           client origin on the screen(x y), its frame's
+//                           buttons, and the frame that AdjustWindowRectEx
+//                           gives around the client area; then each child, top of the stacking
 //                           first: "child" class text x y w h (client pixels)
 //                           tabstop group checked(1, 0 or -)
 //   window-probe focus      the class and text of the control with the focus
@@ -67,11 +68,14 @@ int layout()
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
+    RECT adjusted{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    AdjustWindowRectEx(&adjusted, DWORD(style), FALSE, DWORD(GetWindowLongPtrW(form, GWL_EXSTYLE)));
     std::printf("form\t%d\t%ld %ld %ld %ld\t%ld %ld\t%ld %ld\tsysmenu=%d minimize=%d maximize=%d "
-                "sizable=%d\n",
+                "sizable=%d\t%ld %ld %ld %ld\n",
                 dpi, frame.left, frame.top, frame.right, frame.bottom, client.right, client.bottom,
                 origin.x, origin.y, (style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0,
-                (style & WS_MAXIMIZEBOX) != 0, (style & WS_THICKFRAME) != 0);
+                (style & WS_MAXIMIZEBOX) != 0, (style & WS_THICKFRAME) != 0, adjusted.left,
+                adjusted.top, adjusted.right, adjusted.bottom);
     for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT r;
         GetWindowRect(child, &r);
