@@ -2,14 +2,12 @@
 
 #include "IconArt.h"
 #include "MapModel.h"
+#include "XpmImage.h"
 
-#include <QColor>
-#include <QPainter>
-#include <QPixmap>
+#include <algorithm>
+#include <span>
 
-// Included as C arrays rather than read as resources: QImage decodes an array
-// directly, while a file name makes QImageReader load every image-format
-// plugin to ask whether it knows the format, which showed in start-up time.
+// Included as C arrays, so the program never depends on files beside it.
 #include "brick.xpm"
 #include "crate.xpm"
 #include "empty.xpm"
@@ -24,51 +22,59 @@ namespace {
 struct NamedXpm
 {
     const char *name;
-    const char *const *xpm;
+    std::span<const char *const> xpm;
 };
 
-constexpr NamedXpm Pictures[] = {
+const NamedXpm Pictures[] = {
     {"Empty", empty_xpm}, {"WhiteBlock", white_block_xpm},
     {"Crate", crate_xpm}, {"Brick", brick_xpm},
     {"Water", water_xpm}, {"StoneBlock", stone_block_xpm},
     {"Flag", flag_xpm},   {"Tank", tank_xpm},
 };
 
+constexpr const char *BackgroundName = "MapBackground";
+
 } // namespace
 
-QStringList builtInPictureNames()
+std::vector<std::string> builtInPictureNames()
 {
-    QStringList names;
+    std::vector<std::string> names;
     for (const NamedXpm &picture : Pictures)
-        names << QLatin1String(picture.name);
-    return names << QStringLiteral("MapBackground");
+        names.emplace_back(picture.name);
+    names.emplace_back(BackgroundName);
+    return names;
 }
 
-QImage builtInPicture(const QString &name)
+PixelImage builtInPicture(const std::string &name)
 {
-    if (name == QLatin1String("MapBackground"))
+    if (name == BackgroundName)
         return mapBackground();
     for (const NamedXpm &picture : Pictures) {
-        if (name == QLatin1String(picture.name))
-            return QImage(picture.xpm);
+        if (name == picture.name)
+            return decodeXpm(picture.xpm);
     }
     return {};
 }
 
-QImage mapBackground()
+PixelImage mapBackground()
 {
-    QImage background(GridSize * CellSize, GridSize * CellSize, QImage::Format_RGB32);
-    // One fill with the cell as a texture tiles it in a single pass; drawing
-    // it 400 times cost more than the rest of building the window.
-    QPainter(&background).fillRect(background.rect(), QBrush(QImage(empty_xpm)));
+    const PixelImage cell = decodeXpm(empty_xpm);
+    PixelImage background(GridSize * cell.width, GridSize * cell.height);
+    // The first row of cells is laid out once, then copied row by row.
+    for (int y = 0; y < cell.height; ++y) {
+        for (int column = 0; column < GridSize; ++column)
+            std::copy_n(cell.row(y), cell.width, background.row(y) + column * cell.width);
+    }
+    for (int y = cell.height; y < background.height; ++y)
+        std::copy_n(background.row(y - cell.height), background.width, background.row(y));
     return background;
 }
 
-QIcon programIcon()
+std::vector<PixelImage> programIconSizes()
 {
-    const QImage tank(tank_xpm);
-    QIcon icon;
+    const PixelImage tank = decodeXpm(tank_xpm);
+    std::vector<PixelImage> icons;
     for (const int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(IconArt::iconImage(tank, size)));
-    return icon;
+        icons.push_back(IconArt::iconImage(tank, size));
+    return icons;
 }

@@ -11,9 +11,9 @@ const QString MapFile = QStringLiteral("Map.btl");
 
 } // namespace
 
-void EditorFixture::click(const QWidget *control)
+void EditorFixture::click(const TControl *control)
 {
-    QTest::mouseClick(window(), Qt::LeftButton, {}, control->geometry().center());
+    QTest::mouseClick(window(), Qt::LeftButton, {}, qtWidget(*control)->geometry().center());
 }
 
 QByteArray EditorFixture::readMapFile()
@@ -39,8 +39,8 @@ void EditorFixture::init()
         QFile::remove(MapFile);
     QVERIFY2(!QFileInfo::exists(MapFile), "Map.btl from an earlier function cannot be removed");
     form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
 }
 
 void EditorFixture::cleanup()

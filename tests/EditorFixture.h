@@ -1,9 +1,11 @@
 #pragma once
 
+#include "QtBackend.h"
 #include "Unit1.h"
 
 #include <QObject>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <memory>
 
@@ -15,9 +17,20 @@ class EditorFixture : public QObject
     Q_OBJECT
 
 protected:
-    QWindow *window() const { return form->windowHandle(); }
+    // The window's widget and its QWindow, through which the pointer goes.
+    QWidget *formWidget() const { return qtWindow(*form); }
+    QWindow *window() const { return formWidget()->windowHandle(); }
     // Clicks the control's centre through the window, as a user's hand does.
-    void click(const QWidget *control);
+    void click(const TControl *control);
+    // The form's component of that name and class, or null.
+    template <class Component> Component *component(const QString &name) const
+    {
+        for (const auto &owned : form->Components()) {
+            if (owned->Name() == name.toStdString())
+                return dynamic_cast<Component *>(owned.get());
+        }
+        return nullptr;
+    }
     // The saved map, or "<no file>", which never reads as a map.
     static QByteArray readMapFile();
 

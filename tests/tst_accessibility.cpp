@@ -1,3 +1,4 @@
+#include "QtBackend.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -43,14 +44,16 @@ private slots:
     void childListAgreesWithItsIndex();
 
 private:
+    QWidget *window() const { return qtWindow(*form); }
+
     std::unique_ptr<TForm1> form;
 };
 
 void TestAccessibility::init()
 {
     form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
 }
 
 void TestAccessibility::cleanup()
@@ -60,11 +63,11 @@ void TestAccessibility::cleanup()
 
 void TestAccessibility::windowIsAFrameNamedByItsCaption()
 {
-    QAccessibleInterface *window = accessible(form.get());
-    QVERIFY(window);
-    QCOMPARE(window->role(), QAccessible::Window);
-    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Editor"));
-    QCOMPARE(window->parent()->role(), QAccessible::Application);
+    QAccessibleInterface *frame = accessible(window());
+    QVERIFY(frame);
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Editor"));
+    QCOMPARE(frame->parent()->role(), QAccessible::Application);
 }
 
 void TestAccessibility::controlsAsAScreenReaderSeesThem_data()
@@ -104,32 +107,34 @@ void TestAccessibility::controlsAsAScreenReaderSeesThem()
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
 
-    auto *widget = form->findChild<QWidget *>(control);
+    auto *widget = window()->findChild<QWidget *>(control);
     QVERIFY(widget);
-    QAccessibleInterface *window = accessible(form.get());
+    QAccessibleInterface *frame = accessible(window());
     QAccessibleInterface *iface = accessible(widget);
     QVERIFY(iface);
     QCOMPARE(iface->role(), role);
     QCOMPARE(iface->text(QAccessible::Name), name);
 
     QObjectList children;
-    for (int i = 0; i < window->childCount(); ++i)
-        children.append(window->child(i)->object());
+    for (int i = 0; i < frame->childCount(); ++i)
+        children.append(frame->child(i)->object());
     QCOMPARE(children.contains(widget), listed);
-    QCOMPARE(window->indexOfChild(iface) >= 0, listed);
+    QCOMPARE(frame->indexOfChild(iface) >= 0, listed);
     if (listed)
-        QCOMPARE(iface->parent(), window);
+        QCOMPARE(iface->parent(), frame);
 }
 
 void TestAccessibility::fieldIsLabelledByTheLabel()
 {
-    QAccessibleInterface *field = accessible(form->Edit1);
-    QAccessibleInterface *label = accessible(form->Label1);
-    QCOMPARE(related(field, QAccessible::Label), QObjectList{form->Label1});
-    QCOMPARE(related(label, QAccessible::Labelled), QObjectList{form->Edit1});
+    QWidget *edit = qtWidget(*form->Edit1);
+    QWidget *labelWidget = qtWidget(*form->Label1);
+    QAccessibleInterface *field = accessible(edit);
+    QAccessibleInterface *label = accessible(labelWidget);
+    QCOMPARE(related(field, QAccessible::Label), QObjectList{labelWidget});
+    QCOMPARE(related(label, QAccessible::Labelled), QObjectList{edit});
     // Nothing else on the form claims to label or be labelled.
-    for (QWidget *control : form->findChildren<QWidget *>()) {
-        if (control == form->Edit1 || control == form->Label1)
+    for (QWidget *control : window()->findChildren<QWidget *>()) {
+        if (control == edit || control == labelWidget)
             continue;
         QVERIFY2(accessible(control)->relations(QAccessible::Label).isEmpty(),
                  qPrintable(control->objectName()));
@@ -142,12 +147,12 @@ void TestAccessibility::fieldIsLabelledByTheLabel()
 // turn; the two must agree, and no listed child may be missing.
 void TestAccessibility::childListAgreesWithItsIndex()
 {
-    QAccessibleInterface *window = accessible(form.get());
+    QAccessibleInterface *frame = accessible(window());
     QStringList listed;
-    for (int i = 0; i < window->childCount(); ++i) {
-        QAccessibleInterface *child = window->child(i);
+    for (int i = 0; i < frame->childCount(); ++i) {
+        QAccessibleInterface *child = frame->child(i);
         QVERIFY(child);
-        QCOMPARE(window->indexOfChild(child), i);
+        QCOMPARE(frame->indexOfChild(child), i);
         listed.append(child->object()->objectName());
     }
     // In stacking order, the windowed controls last, as they are drawn.
@@ -155,16 +160,17 @@ void TestAccessibility::childListAgreesWithItsIndex()
                                   "Image9",       "RadioButton1", "RadioButton2", "RadioButton3",
                                   "RadioButton4", "RadioButton5", "RadioButton6", "Edit1"};
     QCOMPARE(listed, expected);
-    QCOMPARE(window->child(window->childCount()), nullptr);
-    QCOMPARE(window->child(-1), nullptr);
+    QCOMPARE(frame->child(frame->childCount()), nullptr);
+    QCOMPARE(frame->child(-1), nullptr);
 
     // A point on a palette picture finds no child: the picture is not there.
-    const QPoint onBrickPicture = form->mapToGlobal(form->Image3->geometry().center());
-    QCOMPARE(window->childAt(onBrickPicture.x(), onBrickPicture.y()), nullptr);
-    const QPoint onMap = form->mapToGlobal(QPoint(100, 100));
-    QAccessibleInterface *found = window->childAt(onMap.x(), onMap.y());
+    const QPoint onBrickPicture =
+        window()->mapToGlobal(qtWidget(*form->Image3)->geometry().center());
+    QCOMPARE(frame->childAt(onBrickPicture.x(), onBrickPicture.y()), nullptr);
+    const QPoint onMap = window()->mapToGlobal(QPoint(100, 100));
+    QAccessibleInterface *found = frame->childAt(onMap.x(), onMap.y());
     QVERIFY(found);
-    QCOMPARE(found->object(), form->Image1);
+    QCOMPARE(found->object(), qtWidget(*form->Image1));
 }
 
 int main(int argc, char *argv[])

@@ -83,7 +83,7 @@ private:
     {
         clickSave();
         why = malformation(readMapFile());
-        if (why.isEmpty() && !form->isVisible())
+        if (why.isEmpty() && !formWidget()->isVisible())
             why = "the window closed";
         return why.isEmpty();
     }
@@ -138,7 +138,7 @@ void TestBadInput::pointerLeavingTheWindowKeepsTheMapWellFormed()
 {
     QFETCH(QString, grabbed);
     QFETCH(QPoint, away);
-    const auto *control = form->findChild<QWidget *>(grabbed);
+    const auto *control = formWidget()->findChild<QWidget *>(grabbed);
     QVERIFY(control);
     const QPoint start = control->geometry().topLeft() + QPoint(10, 10);
     const QPoint edge = start + (away - start) / 100;
@@ -164,7 +164,7 @@ void TestBadInput::wholeSessionEndsCleanly()
     for (int x = 11; x < 500; x += 7)
         QTest::mouseMove(window(), QPoint(x, x / 2));
     QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(499, 249));
-    QTest::mousePress(window(), Qt::LeftButton, {}, form->Image9->geometry().center());
+    QTest::mousePress(window(), Qt::LeftButton, {}, qtWidget(*form->Image9)->geometry().center());
     QTest::mouseMove(window(), QPoint(40, 460));
     QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(40, 460));
     QString why;
@@ -178,7 +178,7 @@ void TestBadInput::wholeSessionEndsCleanly()
     QVERIFY(QDir().rmdir(QStringLiteral("Map.btl")));
 
     QVERIFY2(saveAndCheck(why), qPrintable(why));
-    QVERIFY(form->close());
+    QVERIFY(formWidget()->close());
 }
 
 int main(int argc, char *argv[])

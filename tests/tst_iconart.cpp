@@ -1,168 +1,241 @@
 #include "IconArt.h"
 #include "Pictures.h"
 
-#include <QSet>
-#include <QTest>
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
 
 namespace {
 
-QRect opaqueBounds(const QImage &image)
+constexpr Pixel White = rgb(255, 255, 255);
+
+int alphaOf(Pixel pixel)
 {
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 0)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
+    return int(pixel >> 24);
 }
 
-QSet<QRgb> pictureColours(const QImage &picture)
+struct Rect
 {
-    QSet<QRgb> colours;
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y)
-        for (int x = 0; x < argb.width(); ++x)
-            colours.insert(argb.pixel(x, y));
-    return colours;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int right() const { return left + width - 1; }
+    int bottom() const { return top + height - 1; }
+    friend bool operator==(const Rect &, const Rect &) = default;
+};
+
+doctest::String toString(const Rect &rect)
+{
+    return doctest::toString(rect.left) + "," + doctest::toString(rect.top) + " " +
+           doctest::toString(rect.width) + "x" + doctest::toString(rect.height);
+}
+
+Rect opaqueBounds(const PixelImage &image)
+{
+    int left = image.width, top = image.height, right = -1, bottom = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (alphaOf(image.pixel(x, y)) != 0) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+std::set<Pixel> pictureColours(const PixelImage &picture)
+{
+    return {picture.pixels.begin(), picture.pixels.end()};
 }
 
 // A 5 × 4 picture: a 3 × 2 block of six different colours on a white ground.
-QImage smallPicture()
+PixelImage smallPicture()
 {
-    QImage picture(5, 4, QImage::Format_ARGB32);
-    picture.fill(Qt::white);
-    const QRgb colours[2][3] = {{0xFFFF0000, 0xFF00FF00, 0xFF0000FF},
-                                {0xFF112233, 0xFFFEFEFE, 0xFF000000}};
+    PixelImage picture(5, 4, White);
+    const Pixel colours[2][3] = {{0xFFFF0000, 0xFF00FF00, 0xFF0000FF},
+                                 {0xFF112233, 0xFFFEFEFE, 0xFF000000}};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            picture.setPixel(1 + x, 1 + y, colours[y][x]);
+            picture.pixel(1 + x, 1 + y) = colours[y][x];
+    return picture;
+}
+
+// A 6 × 6 picture: a 4 × 4 block on a white ground, each pixel of the block
+// a colour that names its place, 0xFF0000yx.
+PixelImage numberedBlock()
+{
+    PixelImage picture(6, 6, White);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.pixel(1 + x, 1 + y) = 0xff000000u | Pixel(y << 4 | x);
     return picture;
 }
 
 } // namespace
 
-class TestIconArt : public QObject
+TEST_CASE("the tank picture loads")
 {
-    Q_OBJECT
-
-private slots:
-    void tankPictureLoads();
-    void everySizeIsSquareCrispAndSeeThroughOutside_data();
-    void everySizeIsSquareCrispAndSeeThroughOutside();
-    void enlargesByWholeFactorAndCentres();
-    void onlyPureWhiteBecomesTransparent();
-    void shrinksPictureLargerThanIcon();
-    void largeTankIconIsWholeBlocksOfPictureColour();
-};
-
-void TestIconArt::tankPictureLoads()
-{
-    const QImage picture = builtInPicture(QStringLiteral("Tank"));
-    QCOMPARE(picture.size(), QSize(25, 25));
+    const PixelImage picture = builtInPicture("Tank");
+    CHECK(picture.width == 25);
+    CHECK(picture.height == 25);
 }
 
-void TestIconArt::everySizeIsSquareCrispAndSeeThroughOutside_data()
+TEST_CASE("every size is square, crisp and see-through outside the tank")
 {
-    QTest::addColumn<int>("size");
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        QTest::addRow("%d", size) << size;
-}
+    const PixelImage picture = builtInPicture("Tank");
+    const std::set<Pixel> colours = pictureColours(picture);
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        SUBCASE(doctest::toString(size).c_str())
+        {
+            const PixelImage icon = IconArt::iconImage(picture, size);
+            REQUIRE(icon.width == size);
+            REQUIRE(icon.height == size);
 
-void TestIconArt::everySizeIsSquareCrispAndSeeThroughOutside()
-{
-    QFETCH(int, size);
-    const QImage picture = builtInPicture(QStringLiteral("Tank"));
-    const QImage icon = IconArt::iconImage(picture, size);
-    QCOMPARE(icon.size(), QSize(size, size));
-    QVERIFY(icon.hasAlphaChannel());
+            // Corners are ground, so they must be see-through.
+            CHECK(alphaOf(icon.pixel(0, 0)) == 0);
+            CHECK(alphaOf(icon.pixel(size - 1, 0)) == 0);
+            CHECK(alphaOf(icon.pixel(0, size - 1)) == 0);
+            CHECK(alphaOf(icon.pixel(size - 1, size - 1)) == 0);
 
-    // Corners are ground, so they must be see-through.
-    for (QPoint corner :
-         {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
-        QCOMPARE(qAlpha(icon.pixel(corner)), 0);
-
-    // Nearest-neighbour only: no pixel is half see-through, every opaque
-    // pixel is one of the picture's colours, and none is the white ground.
-    const QSet<QRgb> colours = pictureColours(picture);
-    int opaque = 0;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const QRgb pixel = icon.pixel(x, y);
-            if (qAlpha(pixel) == 0)
-                continue;
-            QCOMPARE(qAlpha(pixel), 255);
-            QVERIFY2(colours.contains(pixel), qPrintable(QString::number(pixel, 16)));
-            QVERIFY(pixel != qRgb(255, 255, 255));
-            ++opaque;
-        }
-    }
-    QVERIFY(opaque > size * size / 3);
-
-    // Whole-factor enlarging leaves a margin; the tank sits centred in it
-    // both ways, to within one pixel.
-    const QRect bounds = opaqueBounds(icon);
-    QVERIFY(std::abs(bounds.left() - (size - 1 - bounds.right())) <= 1);
-    QVERIFY(std::abs(bounds.top() - (size - 1 - bounds.bottom())) <= 1);
-}
-
-void TestIconArt::enlargesByWholeFactorAndCentres()
-{
-    const QImage picture = smallPicture();
-    // The 3 × 2 block fits 8 pixels twice: 6 × 4, centred at (1, 2).
-    const QImage icon = IconArt::iconImage(picture, 8);
-    QCOMPARE(icon.size(), QSize(8, 8));
-    QCOMPARE(opaqueBounds(icon), QRect(1, 2, 6, 4));
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x)
-            QCOMPARE(icon.pixel(1 + x, 2 + y), picture.pixel(1 + x / 2, 1 + y / 2));
-}
-
-void TestIconArt::onlyPureWhiteBecomesTransparent()
-{
-    const QImage icon = IconArt::iconImage(smallPicture(), 3);
-    QCOMPARE(opaqueBounds(icon), QRect(0, 0, 3, 2));
-    QCOMPARE(icon.pixel(1, 1), QRgb(0xFFFEFEFE));
-    for (int x = 0; x < 3; ++x)
-        QCOMPARE(qAlpha(icon.pixel(x, 2)), 0);
-}
-
-void TestIconArt::shrinksPictureLargerThanIcon()
-{
-    // 3 × 2 into 2 pixels: one row of two, each a colour of the picture.
-    const QImage picture = smallPicture();
-    const QImage icon = IconArt::iconImage(picture, 2);
-    QCOMPARE(icon.size(), QSize(2, 2));
-    const QSet<QRgb> colours = pictureColours(picture);
-    int opaque = 0;
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x)
-            if (qAlpha(icon.pixel(x, y)) != 0) {
-                QVERIFY(colours.contains(icon.pixel(x, y)));
+            // Nearest-neighbour only: no pixel is half see-through, every
+            // opaque pixel is one of the picture's colours, and none is the
+            // white ground.
+            int opaque = 0;
+            for (const Pixel pixel : icon.pixels) {
+                if (alphaOf(pixel) == 0)
+                    continue;
+                REQUIRE(alphaOf(pixel) == 255);
+                REQUIRE(colours.count(pixel) == 1);
+                REQUIRE(pixel != White);
                 ++opaque;
             }
-    QVERIFY(opaque >= 2);
+            CHECK(opaque > size * size / 3);
+
+            // Whole-factor enlarging leaves a margin; the tank sits centred in
+            // it both ways, to within one pixel.
+            const Rect bounds = opaqueBounds(icon);
+            CHECK(std::abs(bounds.left - (size - 1 - bounds.right())) <= 1);
+            CHECK(std::abs(bounds.top - (size - 1 - bounds.bottom())) <= 1);
+        }
+    }
 }
 
-void TestIconArt::largeTankIconIsWholeBlocksOfPictureColour()
+TEST_CASE("enlarges by a whole factor and centres")
+{
+    const PixelImage picture = smallPicture();
+    // The 3 × 2 block fits 8 pixels twice: 6 × 4, centred at (1, 2).
+    const PixelImage icon = IconArt::iconImage(picture, 8);
+    REQUIRE(icon.width == 8);
+    CHECK(opaqueBounds(icon) == Rect{1, 2, 6, 4});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            CHECK(icon.pixel(1 + x, 2 + y) == picture.pixel(1 + x / 2, 1 + y / 2));
+}
+
+TEST_CASE("only the ground's own colour becomes transparent")
+{
+    const PixelImage icon = IconArt::iconImage(smallPicture(), 3);
+    CHECK(opaqueBounds(icon) == Rect{0, 0, 3, 2});
+    CHECK(icon.pixel(1, 1) == 0xFFFEFEFE);
+    for (int x = 0; x < 3; ++x)
+        CHECK(alphaOf(icon.pixel(x, 2)) == 0);
+}
+
+TEST_CASE("shrinks a picture larger than the icon")
+{
+    // 3 × 2 into 2 pixels: one row of two, each a colour of the picture.
+    const PixelImage picture = smallPicture();
+    const PixelImage icon = IconArt::iconImage(picture, 2);
+    REQUIRE(icon.width == 2);
+    REQUIRE(icon.height == 2);
+    const std::set<Pixel> colours = pictureColours(picture);
+    int opaque = 0;
+    for (const Pixel pixel : icon.pixels)
+        if (alphaOf(pixel) != 0) {
+            CHECK(colours.count(pixel) == 1);
+            ++opaque;
+        }
+    CHECK(opaque >= 2);
+}
+
+// Shrinking keeps the pixel under each centre. A centre that falls on the
+// border of two pixels takes the first of them, as the icons drawn by Qt did;
+// the installed icons must not change from one build to the next.
+TEST_CASE("shrinking drops the same rows and columns as before")
+{
+    struct Case
+    {
+        const char *name;
+        int size;
+        std::vector<int> kept; // rows and columns of the 4 × 4 block, in order
+    };
+    const Case cases[] = {
+        {"4 into 3: centres at 2/3, 2, 10/3", 3, {0, 1, 3}},
+        {"4 into 2: centres on the borders at 1 and 3", 2, {0, 2}},
+        {"4 into 1: the centre on the border at 2", 1, {1}},
+    };
+    for (const Case &c : cases) {
+        SUBCASE(c.name)
+        {
+            const PixelImage icon = IconArt::iconImage(numberedBlock(), c.size);
+            REQUIRE(icon.width == c.size);
+            for (int y = 0; y < c.size; ++y)
+                for (int x = 0; x < c.size; ++x) {
+                    const Pixel kept =
+                        0xff000000u | Pixel(c.kept[std::size_t(y)] << 4 | c.kept[std::size_t(x)]);
+                    INFO("at ", x, ",", y);
+                    CHECK(icon.pixel(x, y) == kept);
+                }
+        }
+    }
+}
+
+TEST_CASE("a picture or size with nothing to show")
+{
+    SUBCASE("no size gives no icon")
+    {
+        CHECK(IconArt::iconImage(smallPicture(), 0).isNull());
+        CHECK(IconArt::iconImage(smallPicture(), -5).isNull());
+    }
+    SUBCASE("no picture gives a see-through square")
+    {
+        CHECK(IconArt::iconImage(PixelImage(), 4) == PixelImage(4, 4, TransparentPixel));
+    }
+    SUBCASE("a picture all of ground gives a see-through square")
+    {
+        CHECK(IconArt::iconImage(PixelImage(5, 5, White), 4) == PixelImage(4, 4, TransparentPixel));
+    }
+    SUBCASE("art too narrow to keep a column at this size is left out")
+    {
+        // 1 × 3 art in a 2-pixel icon would be 0 pixels wide: left out whole
+        // rather than stretched.
+        PixelImage picture(3, 5, White);
+        for (int y = 1; y < 4; ++y)
+            picture.pixel(1, y) = rgb(1, 2, 3);
+        CHECK(IconArt::iconImage(picture, 2) == PixelImage(2, 2, TransparentPixel));
+        CHECK(opaqueBounds(IconArt::iconImage(picture, 3)) == Rect{1, 0, 1, 3});
+    }
+}
+
+TEST_CASE("a large tank icon is whole blocks of the picture's colours")
 {
     // 256 holds the trimmed tank ten times over: each picture pixel becomes a
     // 10 × 10 block of exactly its colour.
-    const QImage picture =
-        builtInPicture(QStringLiteral("Tank")).convertToFormat(QImage::Format_ARGB32);
-    const QImage icon = IconArt::iconImage(picture, 256);
-    const QRect bounds = opaqueBounds(icon);
-    QCOMPARE(bounds.width() % 10, 0);
-    QCOMPARE(bounds.height() % 10, 0);
+    const PixelImage picture = builtInPicture("Tank");
+    const PixelImage icon = IconArt::iconImage(picture, 256);
+    const Rect bounds = opaqueBounds(icon);
+    CHECK(bounds.width % 10 == 0);
+    CHECK(bounds.height % 10 == 0);
     // Ten is the largest whole factor: eleven would not fit.
-    QVERIFY(std::max(bounds.width(), bounds.height()) / 10 * 11 > 256);
-    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
-        for (int x = bounds.left(); x <= bounds.right(); ++x) {
-            const QRgb block =
-                icon.pixel(x - (x - bounds.left()) % 10, y - (y - bounds.top()) % 10);
-            QCOMPARE(icon.pixel(x, y), block);
+    CHECK(std::max(bounds.width, bounds.height) / 10 * 11 > 256);
+    for (int y = bounds.top; y <= bounds.bottom(); ++y) {
+        for (int x = bounds.left; x <= bounds.right(); ++x) {
+            const Pixel block = icon.pixel(x - (x - bounds.left) % 10, y - (y - bounds.top) % 10);
+            REQUIRE(icon.pixel(x, y) == block);
         }
     }
 }
-
-QTEST_MAIN(TestIconArt)
-#include "tst_iconart.moc"

@@ -56,11 +56,16 @@ QPoint paletteRow(int row)
     return {520, 24 + 40 * (row - 1)};
 }
 
+QImage asStored(const PixelImage &picture)
+{
+    return qtImage(picture).convertToFormat(QImage::Format_RGB32);
+}
+
 QImage tileImage(TileCode code)
 {
     static const char *const names[] = {"Empty", "WhiteBlock", "Crate",
                                         "Brick", "Water",      "StoneBlock"};
-    return builtInPicture(QLatin1String(names[code])).convertToFormat(QImage::Format_RGB32);
+    return asStored(builtInPicture(names[code]));
 }
 
 QImage cellOf(const QImage &map, int column, int row)
@@ -72,7 +77,7 @@ QImage cellOf(const QImage &map, int column, int row)
 // pictures themselves rather than from the window.
 QImage mapFor(const MapGrid &cells)
 {
-    QImage map = mapBackground().convertToFormat(QImage::Format_RGB32);
+    QImage map = asStored(mapBackground());
     QPainter painter(&map);
     for (int column = 0; column < GridSize; ++column) {
         for (int row = 0; row < GridSize; ++row) {
@@ -144,7 +149,7 @@ bool TestPainting::run(const Script &script, QString &why)
 bool TestPainting::mapPictureMatchesModel(QString &why) const
 {
     const QImage expected = mapFor(Map.cells());
-    const QImage &actual = form->Image1->Picture()->Image();
+    const QImage actual = asStored(form->Image1->Picture()->Image());
     for (int column = 0; column < GridSize; ++column) {
         for (int row = 0; row < GridSize; ++row) {
             if (cellOf(actual, column, row) != cellOf(expected, column, row)) {
@@ -282,8 +287,8 @@ void TestPainting::pointerScripts()
         expected[cell.column][cell.row] = cell.code;
     QCOMPARE(Map.cells(), expected);
     QVERIFY2(mapPictureMatchesModel(why), qPrintable(why));
-    QCOMPARE(form->Image9->pos(), tank);
-    QCOMPARE(form->Image8->pos(), flag);
+    QCOMPARE(qtWidget(*form->Image9)->pos(), tank);
+    QCOMPARE(qtWidget(*form->Image8)->pos(), flag);
 }
 
 void TestPainting::savedFileFollowsMarkers_data()
@@ -318,23 +323,27 @@ void TestPainting::savedFileFollowsMarkers()
 
 void TestPainting::paintingWithEmptyRestoresFreshCell()
 {
-    const QImage fresh = cellOf(form->Image1->Picture()->Image(), 3, 3);
+    const auto mapPicture = [this] {
+        return asStored(form->Image1->Picture()->Image());
+    };
+    const QImage fresh = cellOf(mapPicture(), 3, 3);
     QString why;
     QVERIFY2(run(drag({60, 60}, {80, 80}), why), qPrintable(why));
-    QVERIFY(cellOf(form->Image1->Picture()->Image(), 3, 3) != fresh);
+    QVERIFY(cellOf(mapPicture(), 3, 3) != fresh);
 
     QVERIFY2(run(drag(paletteRow(6), paletteRow(6)) + drag({60, 60}, {80, 80}), why),
              qPrintable(why));
 
     QCOMPARE(Map.readCell(3, 3), Tile::Empty);
-    QCOMPARE(cellOf(form->Image1->Picture()->Image(), 3, 3), fresh);
+    QCOMPARE(cellOf(mapPicture(), 3, 3), fresh);
 }
 
 void TestPainting::paintingRepaintsOnlyThatCell()
 {
     PaintSpy spy;
-    form->Image1->installEventFilter(&spy);
-    QVERIFY2(spy.settle(form->Image1), "the map never repainted");
+    QWidget *map = qtWidget(*form->Image1);
+    map->installEventFilter(&spy);
+    QVERIFY2(spy.settle(map), "the map never repainted");
 
     QString why;
     QVERIFY2(run({press(10, 10), move(80, 60)}, why), qPrintable(why));
@@ -353,8 +362,10 @@ void TestPainting::markersShowWhatLiesBeneathThroughWhite_data()
 void TestPainting::markersShowWhatLiesBeneathThroughWhite()
 {
     QFETCH(QString, marker);
-    TImage *image = form->findChild<TImage *>(marker);
-    const QPoint grip = image->geometry().center();
+    TImage *image = component<TImage>(marker);
+    QVERIFY(image);
+    QWidget *widget = qtWidget(*image);
+    const QPoint grip = widget->geometry().center();
 
     // A brick under cell (4, 4), then the marker onto it.
     QString why;
@@ -362,16 +373,16 @@ void TestPainting::markersShowWhatLiesBeneathThroughWhite()
                      drag(grip, {110, 110}),
                  why),
              qPrintable(why));
-    QCOMPARE(image->pos(), QPoint(100, 100));
+    QCOMPARE(widget->pos(), QPoint(100, 100));
 
-    const QPixmap grabbed = form->grab(image->geometry());
+    const QPixmap grabbed = formWidget()->grab(widget->geometry());
     const QImage shown = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
     // On a scaled screen, look at the device pixel in the middle of each
     // picture pixel.
     const auto device = [ratio = grabbed.devicePixelRatio()](int logical) {
         return int((logical + 0.5) * ratio);
     };
-    const QImage picture = image->Picture()->Image();
+    const QImage picture = asStored(image->Picture()->Image());
     const QImage brick = tileImage(Tile::Brick);
     const QRgb white = qRgb(255, 255, 255);
     int seeThrough = 0;
@@ -436,8 +447,8 @@ void TestPainting::randomUseKeepsPictureModelAndFileInAgreement()
     QVERIFY2(mapPictureMatchesModel(why), qPrintable(why));
 
     // The saved file, read back, names the same cells and markers.
-    const QPoint tank = form->Image9->pos();
-    const QPoint flag = form->Image8->pos();
+    const QPoint tank = qtWidget(*form->Image9)->pos();
+    const QPoint flag = qtWidget(*form->Image8)->pos();
     QFile::remove(QStringLiteral("Map.btl"));
     form->Save();
     QList<QByteArray> lines = readMapFile().split('\n');
@@ -446,7 +457,7 @@ void TestPainting::randomUseKeepsPictureModelAndFileInAgreement()
         QVERIFY(line.endsWith('\r'));
         line.chop(1);
     }
-    QCOMPARE(lines.takeFirst(), form->Edit1->text().toUtf8());
+    QCOMPARE(lines.takeFirst(), QByteArray::fromStdString(form->Edit1->Text()));
     QCOMPARE(lines.takeFirst().toInt(), tank.x() / CellSize);
     QCOMPARE(lines.takeFirst().toInt(), tank.y() / CellSize);
     const bool flagOnMap = flag.x() >= 0 && flag.x() <= 475 && flag.y() >= 0 && flag.y() <= 475;
@@ -458,7 +469,7 @@ void TestPainting::randomUseKeepsPictureModelAndFileInAgreement()
         lines.resize(lines.size() - 3);
     }
     QCOMPARE(lines.size(), 3 * paintedCells);
-    const QImage &picture = form->Image1->Picture()->Image();
+    const QImage picture = asStored(form->Image1->Picture()->Image());
     for (qsizetype i = 0; i < lines.size(); i += 3) {
         const TileCode code = lines.at(i).toInt();
         const int column = lines.at(i + 1).toInt();

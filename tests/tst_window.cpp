@@ -3,8 +3,11 @@
 #include "Pictures.h"
 #include "TApplication.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -17,6 +20,29 @@ namespace {
 QImage asStored(const QImage &image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// A picture as an image keeps it: every pixel opaque.
+PixelImage asStored(PixelImage picture)
+{
+    for (Pixel &pixel : picture.pixels)
+        pixel |= 0xff000000u;
+    return picture;
+}
+
+QString platformClassOf(const TComponent &component)
+{
+    if (dynamic_cast<const TImage *>(&component))
+        return "TImage";
+    if (dynamic_cast<const TRadioButton *>(&component))
+        return "TRadioButton";
+    if (dynamic_cast<const TSpeedButton *>(&component))
+        return "TSpeedButton";
+    if (dynamic_cast<const TEdit *>(&component))
+        return "TEdit";
+    if (dynamic_cast<const TLabel *>(&component))
+        return "TLabel";
+    return "another class";
 }
 
 } // namespace
@@ -49,25 +75,27 @@ private slots:
 
 void TestWindow::windowSettings()
 {
-    QCOMPARE(form->windowTitle(), QStringLiteral("Editor"));
-    QCOMPARE(form->pos(), QPoint(192, 114));
-    QCOMPARE(form->size(), QSize(583, 504));
-    QCOMPARE(form->minimumSize(), form->size());
-    QCOMPARE(form->maximumSize(), form->size());
+    QWidget *window = formWidget();
+    QCOMPARE(window->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Editor"));
+    QCOMPARE(window->pos(), QPoint(192, 114));
+    QCOMPARE(window->size(), QSize(583, 504));
+    QCOMPARE(window->minimumSize(), window->size());
+    QCOMPARE(window->maximumSize(), window->size());
 
-    const Qt::WindowFlags flags = form->windowFlags();
+    const Qt::WindowFlags flags = window->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
 
-    QVERIFY(form->autoFillBackground());
-    QCOMPARE(form->backgroundRole(), QPalette::Button);
-    QVERIFY(!form->windowIcon().isNull());
+    QVERIFY(window->autoFillBackground());
+    QCOMPARE(window->backgroundRole(), QPalette::Button);
+    QVERIFY(!window->windowIcon().isNull());
 
     // The designed font where it exists; otherwise a sans face that can
     // write the Russian label, at the designed 11 pixels.
-    const QFontInfo font(form->font());
+    const QFontInfo font(window->font());
     QCOMPARE(font.pixelSize(), 11);
     if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))) {
         QVERIFY2(QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Cyrillic),
@@ -129,25 +157,28 @@ void TestWindow::controlsKeepTheirStoredSettings()
     QFETCH(QString, text);
     QFETCH(QString, accessibleName);
 
-    auto *widget = form->findChild<QWidget *>(control);
-    QVERIFY(widget);
-    QCOMPARE(widget->metaObject()->className(), className);
+    auto *controlOfForm = component<TControl>(control);
+    QVERIFY(controlOfForm);
+    QCOMPARE(platformClassOf(*controlOfForm), className);
+    // Tests and screen readers find the widget by the control's name.
+    auto *widget = formWidget()->findChild<QWidget *>(control);
+    QCOMPARE(widget, qtWidget(*controlOfForm));
     QCOMPARE(widget->accessibleName(), accessibleName);
 
-    if (auto *label = qobject_cast<TLabel *>(widget)) {
-        QCOMPARE(label->pos(), geometry.topLeft());
-        QCOMPARE(label->height(), geometry.height());
-        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(text));
+    if (qobject_cast<QLabel *>(widget)) {
+        QCOMPARE(widget->pos(), geometry.topLeft());
+        QCOMPARE(widget->height(), geometry.height());
+        QVERIFY(widget->width() >= widget->fontMetrics().horizontalAdvance(text));
     } else {
         QCOMPARE(widget->geometry(), geometry);
     }
 
-    if (auto *image = qobject_cast<TImage *>(widget)) {
-        const QImage expected = builtInPicture(picture);
+    if (auto *image = dynamic_cast<TImage *>(controlOfForm)) {
+        const PixelImage expected = builtInPicture(picture.toStdString());
         QVERIFY(!expected.isNull());
         QVERIFY(image->Picture()->Image() == asStored(expected));
         QCOMPARE(image->Transparent(), transparent);
-        QCOMPARE(image->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         QCOMPARE(button->text(), text);
     } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
@@ -160,7 +191,7 @@ void TestWindow::controlsKeepTheirStoredSettings()
 void TestWindow::controlsStackInStoredOrderWithWindowedControlsOnTop()
 {
     QStringList stacking;
-    for (QObject *child : form->children()) {
+    for (QObject *child : formWidget()->children()) {
         if (child->isWidgetType())
             stacking.append(child->objectName());
     }
@@ -170,7 +201,7 @@ void TestWindow::controlsStackInStoredOrderWithWindowedControlsOnTop()
                                   "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5",
                                   "RadioButton6", "Edit1"};
     QCOMPARE(stacking, expected);
-    QVERIFY(form->findChild<TXPManifest *>(QStringLiteral("XPManifest1")));
+    QVERIFY(component<TXPManifest>(QStringLiteral("XPManifest1")));
 }
 
 void TestWindow::startsWithResetMapAndDefaultControls()
@@ -187,10 +218,10 @@ void TestWindow::startsWithResetMapAndDefaultControls()
                                                 fresh.RadioButton3, fresh.RadioButton4,
                                                 fresh.RadioButton5, fresh.RadioButton6};
     for (TRadioButton *radioButton : radioButtons)
-        QCOMPARE(radioButton->isChecked(), radioButton == fresh.RadioButton1);
-    QCOMPARE(fresh.Edit1->text(), QStringLiteral("20"));
-    QCOMPARE(fresh.Image9->pos(), QPoint(504, 288));
-    QCOMPARE(fresh.Image8->pos(), QPoint(504, 256));
+        QCOMPARE(radioButton->Checked(), radioButton == fresh.RadioButton1);
+    QCOMPARE(fresh.Edit1->Text(), "20");
+    QCOMPARE(QPoint(fresh.Image9->Left(), fresh.Image9->Top()), QPoint(504, 288));
+    QCOMPARE(QPoint(fresh.Image8->Left(), fresh.Image8->Top()), QPoint(504, 256));
 }
 
 // Run once as it is and once with QT_SCALE_FACTOR=2: the pictures keep their
@@ -207,14 +238,16 @@ void TestWindow::picturesStayCrispOnDenserScreens()
 {
     QFETCH(QString, control);
     QFETCH(QRect, part);
-    auto *image = form->findChild<TImage *>(control);
-    QCOMPARE(image->size(), image->Picture()->Image().size());
+    auto *image = component<TImage>(control);
+    QVERIFY(image);
+    QWidget *widget = qtWidget(*image);
+    const QImage picture = qtImage(image->Picture()->Image()).copy(part);
+    QCOMPARE(widget->size(), qtImage(image->Picture()->Image()).size());
 
-    const QPixmap grabbed = image->grab(part);
+    const QPixmap grabbed = widget->grab(part);
     const qreal ratio = grabbed.devicePixelRatio();
-    QCOMPARE(ratio, form->devicePixelRatioF());
+    QCOMPARE(ratio, formWidget()->devicePixelRatioF());
     const QImage shown = asStored(grabbed.toImage());
-    const QImage picture = image->Picture()->Image().copy(part);
     QCOMPARE(shown.size(), part.size() * ratio);
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
@@ -233,16 +266,16 @@ void TestWindow::saveAfterStartWritesDefaultMap()
 
 void TestWindow::saveTakesTextBeingEditedAndLeavesFocus()
 {
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    formWidget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
     click(form->Edit1);
-    QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    QCOMPARE(QApplication::focusWidget(), qtWidget(*form->Edit1));
     QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(form->Edit1, QStringLiteral("5"));
+    QTest::keyClicks(qtWidget(*form->Edit1), QStringLiteral("5"));
 
     click(form->SpeedButton1);
 
-    QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    QCOMPARE(QApplication::focusWidget(), qtWidget(*form->Edit1));
     QCOMPARE(readMapFile(), QByteArray("5\r\n20\r\n11\r\n"));
 }
 
@@ -265,7 +298,7 @@ void TestWindow::failedSaveShowsOneErrorBoxAndEditorGoesOn()
     QVERIFY(box.modal);
 
     // The window goes on: the palette still works and a later save succeeds.
-    QVERIFY(form->isVisible());
+    QVERIFY(formWidget()->isVisible());
     QVERIFY(QDir().rmdir(QStringLiteral("Map.btl")));
     click(form->RadioButton2);
     QCOMPARE(Map.currentTile(), Tile::Brick);
@@ -355,22 +388,25 @@ void TestWindow::radioButtonRaisesClickOnlyWhenItChecks()
 {
     QFETCH(QString, radioButton);
     QFETCH(TileCode, tile);
-    auto *button = form->findChild<TRadioButton *>(radioButton);
+    auto *button = component<TRadioButton>(radioButton);
+    QVERIFY(button);
 
     // Start from another row, so that the click checks an unchecked button.
     click(button == form->RadioButton6 ? form->RadioButton5 : form->RadioButton6);
     const TileCode before = Map.currentTile();
     click(button);
     QCOMPARE(Map.currentTile(), tile);
-    for (TRadioButton *other : form->findChildren<TRadioButton *>())
-        QCOMPARE(other->isChecked(), other == button);
+    for (const auto &owned : form->Components()) {
+        if (auto *other = dynamic_cast<TRadioButton *>(owned.get()))
+            QCOMPARE(other->Checked(), other == button);
+    }
 
     // A click on the checked button raises nothing: the tile set behind its
     // back stays.
     Map.selectTile(before);
     click(button);
     QCOMPARE(Map.currentTile(), before);
-    QVERIFY(button->isChecked());
+    QVERIFY(button->Checked());
 }
 
 void TestWindow::tabMovesBetweenCheckedRadioButtonAndEdit_data()
@@ -384,28 +420,30 @@ void TestWindow::tabMovesBetweenCheckedRadioButtonAndEdit_data()
 void TestWindow::tabMovesBetweenCheckedRadioButtonAndEdit()
 {
     QFETCH(QString, checked);
-    auto *radioButton = form->findChild<TRadioButton *>(checked);
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto *radioButton = component<TRadioButton>(checked);
+    QVERIFY(radioButton);
+    formWidget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
     click(radioButton);
-    QCOMPARE(QApplication::focusWidget(), radioButton);
+    QCOMPARE(QApplication::focusWidget(), qtWidget(*radioButton));
 
-    const QList<QWidget *> forward = {form->Edit1, radioButton, form->Edit1};
+    QWidget *edit = qtWidget(*form->Edit1);
+    const QList<QWidget *> forward = {edit, qtWidget(*radioButton), edit};
     for (QWidget *expected : forward) {
         QTest::keyClick(window(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected);
     }
     QTest::keyClick(window(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), radioButton);
-    QCOMPARE(form->SpeedButton1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(QApplication::focusWidget(), qtWidget(*radioButton));
+    QCOMPARE(qtWidget(*form->SpeedButton1)->focusPolicy(), Qt::NoFocus);
 }
 
 void TestWindow::closesAtOnceWithoutAsking()
 {
     ErrorBoxWatcher boxes;
     Map.setCell(2, 2);
-    QVERIFY(form->close());
-    QVERIFY(!form->isVisible());
+    QVERIFY(formWidget()->close());
+    QVERIFY(!formWidget()->isVisible());
     QVERIFY(boxes.shown.isEmpty());
 }
 

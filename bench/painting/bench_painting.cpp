@@ -4,6 +4,7 @@
 // QWindow, each into a new cell, with the repaint flushed after every move.
 // Run plain for wall time, or with -callgrind for instruction counts.
 
+#include "QtBackend.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -35,7 +36,7 @@ class FloorPainter : public QWidget
 public:
     FloorPainter() : m_map(500, 500, QImage::Format_RGB32), m_tile(25, 25, QImage::Format_RGB32)
     {
-        // The same attributes as the editor's TImage, so that both skip the
+        // The same attributes as the editor's QtImage, so that both skip the
         // background fill and the ratio compares the painting alone.
         setAttribute(Qt::WA_StaticContents);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -88,18 +89,18 @@ private slots:
     void initTestCase()
     {
         Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(qtWindow(*Form1)));
     }
 
     void editor()
     {
         RepaintMeter meter;
-        Form1->Image1->installEventFilter(&meter);
+        qtWidget(*Form1->Image1)->installEventFilter(&meter);
         int strokes = 0;
         QBENCHMARK
         {
-            paintStroke(Form1->windowHandle(), {});
+            paintStroke(qtWindow(*Form1)->windowHandle(), {});
             ++strokes;
         }
         qInfo("editor: %.0f repainted pixels per move (one cell is 625)",

@@ -2,6 +2,7 @@
 // resident memory printed before and after. Growth would mean a leak or a
 // cache that never stops filling.
 
+#include "QtBackend.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -35,8 +36,9 @@ void session(QWindow *window, TRadioButton *const palette[6], int moves, int sav
     for (int i = 0; i < moves; ++i) {
         if (i % 400 == 0) {
             QTest::mouseRelease(window, Qt::LeftButton, {}, {5, 5});
-            QTest::mouseClick(window, Qt::LeftButton, {},
-                              palette[i / 400 % 6]->mapTo(Form1, QPoint(8, 8)));
+            QTest::mouseClick(
+                window, Qt::LeftButton, {},
+                qtWidget(*palette[i / 400 % 6])->mapTo(qtWindow(*Form1), QPoint(8, 8)));
             QTest::mousePress(window, Qt::LeftButton, {}, {5, 5});
         }
         QTest::mouseMove(window, {(i % 20) * 25 + 12, (i / 20 % 20) * 25 + 12});
@@ -58,10 +60,10 @@ int main(int argc, char *argv[])
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
     Application->CreateForm(Form1);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1))
+    Form1->Show();
+    if (!QTest::qWaitForWindowExposed(qtWindow(*Form1)))
         return 1;
-    QWindow *window = Form1->windowHandle();
+    QWindow *window = qtWindow(*Form1)->windowHandle();
     TRadioButton *const palette[6] = {Form1->RadioButton1, Form1->RadioButton2,
                                       Form1->RadioButton3, Form1->RadioButton4,
                                       Form1->RadioButton5, Form1->RadioButton6};
