@@ -1,32 +1,32 @@
 #include "EInOutError.h"
+#include "InOutErrorText.h"
 
 #include <cerrno>
 
 namespace {
 
-// "File not found", "File access denied", ... or "I/O error N".
-std::string inOutErrorMessage(int errorCode)
+InOutCause causeOf(int errorCode)
 {
     switch (errorCode) {
     case ENOENT:
-        return "File not found";
+        return InOutCause::FileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-        return "Invalid filename";
+        return InOutCause::InvalidFilename;
     case EMFILE:
     case ENFILE:
-        return "Too many open files";
+        return InOutCause::TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
-        return "File access denied";
+        return InOutCause::AccessDenied;
     default:
-        return "I/O error " + std::to_string(errorCode);
+        return InOutCause::Other;
     }
 }
 
 } // namespace
 
 EInOutError::EInOutError(int errorCode)
-    : std::runtime_error(inOutErrorMessage(errorCode)), ErrorCode(errorCode)
+    : std::runtime_error(inOutErrorText(causeOf(errorCode), errorCode)), ErrorCode(errorCode)
 {}

@@ -1,0 +1,30 @@
+#include "EInOutError.h"
+#include "InOutErrorText.h"
+
+#include <windows.h>
+
+namespace {
+
+// The four numbers the box names in words are the system's own: Windows
+// reports exactly these for the four causes.
+InOutCause causeOf(int errorCode)
+{
+    switch (errorCode) {
+    case ERROR_FILE_NOT_FOUND:
+        return InOutCause::FileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+        return InOutCause::InvalidFilename;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return InOutCause::TooManyOpenFiles;
+    case ERROR_ACCESS_DENIED:
+        return InOutCause::AccessDenied;
+    default:
+        return InOutCause::Other;
+    }
+}
+
+} // namespace
+
+EInOutError::EInOutError(int errorCode)
+    : std::runtime_error(inOutErrorText(causeOf(errorCode), errorCode)), ErrorCode(errorCode)
+{}
