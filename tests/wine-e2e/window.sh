@@ -3,9 +3,9 @@
 # form's place, client size and frame, every control's place and size, the
 # stacking and the keyboard order (compare-layout.py); the client area where
 # Windows says it is on the X screen; and closing the window ends the program.
-# Usage: window.sh EDITOR PROBE FORM.ui
+# Usage: window.sh EDITOR PROBE SOURCE_DIR
 set -euo pipefail
-editor=$1 probe=$2 ui=$3
+editor=$1 probe=$2 ui=$3/editor/Unit1.ui
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/session.sh"
 start_session
