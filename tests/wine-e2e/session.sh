@@ -31,6 +31,9 @@ start_xvfb() { # [SCREEN e.g. 1024x768x24]
     [[ -s $work/display ]] || fail "Xvfb gave no display number within 10 s"
     DISPLAY=:$(head -n1 "$work/display")
     export DISPLAY
+    # On a loaded machine a key's release can come late enough for the server
+    # to repeat the key: one Up would move two rows.
+    xset r off
 }
 
 # A working folder that the Wine user may write in.
@@ -76,8 +79,12 @@ wait_for_window() { # TITLE
     fail "no window titled $1 within 30 s"
 }
 
+# Its lines without the CR that Wine's console adds.
 probe() { # COMMAND
-    "$runner" "$probe" "$@"
+    local status=0
+    "$runner" "$probe" "$@" >"$work/probe.out" || status=$?
+    tr -d '\r' <"$work/probe.out"
+    return "$status"
 }
 
 # Pointer and keys, in client coordinates of $window. xdotool's own events
