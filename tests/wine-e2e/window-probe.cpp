@@ -9,7 +9,8 @@
 //                           tabstop group checked(1, 0 or -)
 //   window-probe focus      the class and text of the control with the focus
 //   window-probe errorbox   the message box the editor shows: "box" caption
-//                           text icon(1 or 0) and its buttons' texts
+//                           text icon(1 or 0), its buttons' texts, and the
+//                           screen point at the middle of its first button
 //   window-probe locale     the ANSI code page and the user's locale name
 //
 // Exits 1 when the window asked for is not there.
@@ -127,17 +128,27 @@ int errorBox()
     // holding an icon.
     bool icon = false;
     std::string buttons;
+    POINT firstButton{-1, -1};
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
         const std::string cls = classOf(child);
         if (cls == "Static" && (style & SS_TYPEMASK) == SS_ICON &&
             SendMessageW(child, STM_GETICON, 0, 0))
             icon = true;
-        if (cls == "Button" && IsWindowVisible(child))
-            buttons += (buttons.empty() ? "" : ",") + textOf(child);
+        if (cls == "Button" && IsWindowVisible(child)) {
+            if (buttons.empty()) {
+                RECT r;
+                GetWindowRect(child, &r);
+                firstButton = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            }
+            if (!buttons.empty())
+                buttons += ',';
+            buttons += textOf(child);
+        }
     }
-    std::printf("box\t%s\t%s\t%d\t%s\n", textOf(box).c_str(),
-                textOf(GetDlgItem(box, 0xFFFF)).c_str(), icon, buttons.c_str());
+    std::printf("box\t%s\t%s\t%d\t%s\t%ld %ld\n", textOf(box).c_str(),
+                textOf(GetDlgItem(box, 0xFFFF)).c_str(), icon, buttons.c_str(), firstButton.x,
+                firstButton.y);
     return 0;
 }
 
