@@ -83,12 +83,12 @@ int layout()
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT *>(&r), 2);
         const LONG_PTR childStyle = GetWindowLongPtrW(child, GWL_STYLE);
         const std::string cls = classOf(child);
-        std::string checked = "-";
+        char checked = '-';
         if (cls == "Button" && (childStyle & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
-            checked = SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? "1" : "0";
-        std::printf("child\t%s\t%s\t%ld\t%ld\t%ld\t%ld\t%d\t%d\t%s\n", cls.c_str(),
+            checked = SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? '1' : '0';
+        std::printf("child\t%s\t%s\t%ld\t%ld\t%ld\t%ld\t%d\t%d\t%c\n", cls.c_str(),
                     textOf(child).c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top,
-                    (childStyle & WS_TABSTOP) != 0, (childStyle & WS_GROUP) != 0, checked.c_str());
+                    (childStyle & WS_TABSTOP) != 0, (childStyle & WS_GROUP) != 0, checked);
     }
     return 0;
 }
