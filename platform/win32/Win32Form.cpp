@@ -101,6 +101,7 @@ void Win32Form::adopt(FormChild *child)
 void Win32Form::release(FormChild *child)
 {
     m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+    m_stacking.erase(std::remove(m_stacking.begin(), m_stacking.end(), child), m_stacking.end());
     if (m_focus == child->window())
         m_focus = nullptr;
 }
@@ -228,6 +229,7 @@ void Win32Form::settleStacking()
     for (auto child = m_children.rbegin(); child != m_children.rend(); ++child)
         place(*child);
 
+    m_stacking = order;
     const std::vector<TControl *> &tabOrder = m_form.TabOrder();
     bool inRadioGroup = false;
     for (FormChild *child : order) {

@@ -25,6 +25,9 @@ public:
     void adopt(FormChild *child);
     void release(FormChild *child);
     const std::vector<FormChild *> &children() const { return m_children; }
+    // The children from the top of the stacking down, once the layout is
+    // loaded; kept here so that painting need not ask the system for it.
+    const std::vector<FormChild *> &stacking() const { return m_stacking; }
 
     // The keyboard focus goes back to the control that last had it whenever
     // the window becomes active again.
@@ -65,4 +68,5 @@ private:
     HWND m_focus = nullptr;
     bool m_shown = false;
     std::vector<FormChild *> m_children;
+    std::vector<FormChild *> m_stacking;
 };

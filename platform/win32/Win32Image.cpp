@@ -7,6 +7,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -38,7 +40,36 @@ RECT atOrigin(RECT r)
 
 Win32Image::Win32Image(TImage &image)
     : Win32Child(image, imageClass(windowProcedure), 0), m_image(image)
-{}
+{
+    // The window's own slot, read with no call into the system: a stroke
+    // sends a message for every pointer movement.
+    SetWindowLongPtrW(window(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+Win32Image::~Win32Image()
+{
+    SetWindowLongPtrW(window(), GWLP_USERDATA, 0);
+}
+
+// The pictures above this one, from the nearest up, or beneath it, from the
+// nearest down, in the form's stacking.
+std::vector<const Win32Image *> Win32Image::neighbours(bool above) const
+{
+    std::vector<const Win32Image *> found;
+    const std::vector<FormChild *> &stacking = form().stacking();
+    const auto me = std::find(stacking.begin(), stacking.end(), this);
+    if (me == stacking.end())
+        return found;
+    const auto collect = [&found](FormChild *child) {
+        if (const auto *image = dynamic_cast<const Win32Image *>(child))
+            found.push_back(image);
+    };
+    if (above)
+        std::for_each(std::make_reverse_iterator(me), stacking.rend(), collect);
+    else
+        std::for_each(me + 1, stacking.end(), collect);
+    return found;
+}
 
 bool Win32Image::transparent() const
 {
@@ -112,16 +143,12 @@ void Win32Image::repaint(const RECT &part)
 
 void Win32Image::repaintTransparentOnesAbove(const RECT &onForm) const
 {
-    for (HWND above = GetWindow(window(), GW_HWNDPREV); above;
-         above = GetWindow(above, GW_HWNDPREV)) {
-        const auto *image = dynamic_cast<const Win32Image *>(formChildOf(above));
-        if (!image || !image->transparent())
-            continue;
+    for (const Win32Image *image : neighbours(true)) {
         RECT overlap;
         const RECT theirs = image->placeOnForm();
-        if (IntersectRect(&overlap, &onForm, &theirs)) {
+        if (image->transparent() && IntersectRect(&overlap, &onForm, &theirs)) {
             OffsetRect(&overlap, -theirs.left, -theirs.top);
-            InvalidateRect(above, &overlap, FALSE);
+            InvalidateRect(image->window(), &overlap, FALSE);
         }
     }
 }
@@ -134,12 +161,10 @@ PixelImage Win32Image::composedWithWhatIsBeneath() const
     const RECT mine = deviceBounds();
     PixelImage composed(mine.right - mine.left, mine.bottom - mine.top, systemColour(COLOR_BTNFACE));
     std::vector<const Win32Image *> beneath;
-    for (HWND below = GetWindow(window(), GW_HWNDNEXT); below;
-         below = GetWindow(below, GW_HWNDNEXT)) {
-        const auto *image = dynamic_cast<const Win32Image *>(formChildOf(below));
+    for (const Win32Image *image : neighbours(false)) {
         RECT overlap;
-        const RECT theirs = image ? image->placeOnForm() : RECT{};
-        if (image && IsWindowVisible(below) && IntersectRect(&overlap, &mine, &theirs))
+        const RECT theirs = image->placeOnForm();
+        if (IntersectRect(&overlap, &mine, &theirs))
             beneath.push_back(image);
     }
     for (auto image = beneath.rbegin(); image != beneath.rend(); ++image) {
@@ -174,7 +199,7 @@ void Win32Image::mouseMoved(WPARAM w, LPARAM l)
 
 LRESULT CALLBACK Win32Image::windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l)
 {
-    auto *image = dynamic_cast<Win32Image *>(formChildOf(window));
+    auto *image = reinterpret_cast<Win32Image *>(GetWindowLongPtrW(window, GWLP_USERDATA));
     return image ? image->handle(message, w, l) : DefWindowProcW(window, message, w, l);
 }
 

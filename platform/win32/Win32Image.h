@@ -3,6 +3,8 @@
 #include "PixelImage.h"
 #include "Win32Child.h"
 
+#include <vector>
+
 class TImage;
 
 // A picture control: its own window, painted from the picture's pixels at the
@@ -14,6 +16,7 @@ class Win32Image : public Win32Child<ImageDriver>
 {
 public:
     explicit Win32Image(TImage &image);
+    ~Win32Image() override;
 
     void pictureReplaced() override;
     void pictureChanged(const TRect &changed) override;
@@ -37,6 +40,7 @@ private:
     void remakeDevicePixels();
     void repaint(const RECT &part);
     void repaintTransparentOnesAbove(const RECT &onForm) const;
+    std::vector<const Win32Image *> neighbours(bool above) const;
 
     TImage &m_image;
     PixelImage m_device;

@@ -65,6 +65,17 @@ start_session() { # [SCREEN]
     start_xvfb "${1:-}"
     new_folder "$work/cwd"
     start_editor "$work/cwd"
+    activate
+}
+
+# A first click on the form's bare face, as a user's first click makes the
+# window active: under Wine with no window manager a press that arrives in
+# the window's first moments can be taken by the activation, leaving the
+# moves after it without their button. The probe answering first shows that
+# the editor is running its message loop.
+activate() {
+    probe layout >/dev/null || fail "the probe found no Editor window"
+    click 544 430
 }
 
 wait_for_window() { # TITLE
