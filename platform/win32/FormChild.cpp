@@ -1,24 +1,19 @@
 #include "FormChild.h"
 
-namespace {
-
-// A window property rather than GWLP_USERDATA, which the native controls'
-// own code or a subclass might use too.
-const wchar_t ChildProperty[] = L"TankMapEditor.FormChild";
-
-} // namespace
-
+// The window's own slot, which Windows leaves to the program for every
+// window class, its own controls' included; reading it asks nothing of the
+// system, where a window property would.
 FormChild *formChildOf(HWND window)
 {
-    return window ? static_cast<FormChild *>(GetPropW(window, ChildProperty)) : nullptr;
+    return window ? reinterpret_cast<FormChild *>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
 }
 
 void attachFormChild(HWND window, FormChild *child)
 {
-    SetPropW(window, ChildProperty, child);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(child));
 }
 
 void detachFormChild(HWND window)
 {
-    RemovePropW(window, ChildProperty);
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
 }

@@ -39,7 +39,9 @@ bool isWindowedControl(const TControl &control)
 void setStyleBits(HWND window, LONG_PTR bits, bool on)
 {
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-    SetWindowLongPtrW(window, GWL_STYLE, on ? style | bits : style & ~bits);
+    const LONG_PTR wanted = on ? style | bits : style & ~bits;
+    if (wanted != style)
+        SetWindowLongPtrW(window, GWL_STYLE, wanted);
 }
 
 } // namespace
@@ -183,13 +185,12 @@ void Win32Form::destroyIcons()
     m_bigIcon = m_smallIcon = nullptr;
 }
 
+// The controls already stand in the layout's font at this density: each took
+// the font as it was made, and the font is made before any control.
 void Win32Form::loaded()
 {
     SetWindowLongPtrW(m_window, GWL_STYLE, LONG_PTR(frameStyle()));
     fitFrame();
-    remakeFont();
-    for (FormChild *child : m_children)
-        child->rescale();
     settleStacking();
 }
 

@@ -40,16 +40,7 @@ RECT atOrigin(RECT r)
 
 Win32Image::Win32Image(TImage &image)
     : Win32Child(image, imageClass(windowProcedure), 0), m_image(image)
-{
-    // The window's own slot, read with no call into the system: a stroke
-    // sends a message for every pointer movement.
-    SetWindowLongPtrW(window(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-}
-
-Win32Image::~Win32Image()
-{
-    SetWindowLongPtrW(window(), GWLP_USERDATA, 0);
-}
+{}
 
 // The pictures above this one, from the nearest up, or beneath it, from the
 // nearest down, in the form's stacking.
@@ -199,7 +190,9 @@ void Win32Image::mouseMoved(WPARAM w, LPARAM l)
 
 LRESULT CALLBACK Win32Image::windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l)
 {
-    auto *image = reinterpret_cast<Win32Image *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    // A stroke sends a message for every pointer movement; finding the image
+    // asks nothing of the system.
+    auto *image = dynamic_cast<Win32Image *>(formChildOf(window));
     return image ? image->handle(message, w, l) : DefWindowProcW(window, message, w, l);
 }
 

@@ -16,7 +16,6 @@ class Win32Image : public Win32Child<ImageDriver>
 {
 public:
     explicit Win32Image(TImage &image);
-    ~Win32Image() override;
 
     void pictureReplaced() override;
     void pictureChanged(const TRect &changed) override;
