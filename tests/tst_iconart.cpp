@@ -136,6 +136,27 @@ TEST_CASE("enlarges by a whole factor and centres")
             CHECK(icon.pixel(1 + x, 2 + y) == picture.pixel(1 + x / 2, 1 + y / 2));
 }
 
+TEST_CASE("an odd margin leaves its extra pixel right of and below the art")
+{
+    struct Case
+    {
+        const char *name;
+        int size;
+        Rect bounds;
+    };
+    // The 3 × 2 block three times over is 9 × 6.
+    const Case cases[] = {
+        {"10: margins 0 and 1 across, 2 and 2 down", 10, {0, 2, 9, 6}},
+        {"11: margins 1 and 1 across, 2 and 3 down", 11, {1, 2, 9, 6}},
+    };
+    for (const Case &c : cases) {
+        SUBCASE(c.name)
+        {
+            CHECK(opaqueBounds(IconArt::iconImage(smallPicture(), c.size)) == c.bounds);
+        }
+    }
+}
+
 TEST_CASE("only the ground's own colour becomes transparent")
 {
     const PixelImage icon = IconArt::iconImage(smallPicture(), 3);
