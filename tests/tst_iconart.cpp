@@ -1,11 +1,15 @@
+#include "IcoFile.h"
 #include "IconArt.h"
 #include "Pictures.h"
 
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -257,6 +261,93 @@ TEST_CASE("a large tank icon is whole blocks of the picture's colours")
         for (int x = bounds.left; x <= bounds.right(); ++x) {
             const Pixel block = icon.pixel(x - (x - bounds.left) % 10, y - (y - bounds.top) % 10);
             REQUIRE(icon.pixel(x, y) == block);
+        }
+    }
+}
+
+namespace {
+
+std::uint32_t read32(const std::string &bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+} // namespace
+
+TEST_CASE("the Windows icon file holds each image as a 32-bit DIB with its mask")
+{
+    // 2 × 2: opaque, see-through / opaque, half see-through.
+    PixelImage image(2, 2);
+    image.pixels = {0xFF112233, 0x00000000, 0xFF445566, 0x80AABBCC};
+    // clang-format off
+    const unsigned char expected[] = {
+        0, 0, 1, 0, 1, 0,                       // an icon file of one image
+        2, 2, 0, 0, 1, 0, 32, 0,                // 2 x 2, no palette, 1 plane, 32 bits
+        64, 0, 0, 0, 22, 0, 0, 0,               // 64 bytes, from byte 22
+        40, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0,    // header's size, width, height of both parts
+        1, 0, 32, 0, 0, 0, 0, 0,                // 1 plane, 32 bits, uncompressed
+        24, 0, 0, 0,                            // the pixels' and the mask's bytes
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0x66, 0x55, 0x44, 0xFF, 0xCC, 0xBB, 0xAA, 0x80, // bottom row first, B G R A
+        0x33, 0x22, 0x11, 0xFF, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0, 0, 0,                          // mask, bottom row: both shown
+        0x40, 0, 0, 0,                          // top row: the second see-through
+    };
+    // clang-format on
+    CHECK(icoFile({image}) == std::string(std::begin(expected), std::end(expected)));
+}
+
+TEST_CASE("the Windows icon file's directory: sizes, lengths and places")
+{
+    const std::string file =
+        icoFile({PixelImage(1, 1, White), PixelImage(256, 256, White), PixelImage(33, 33)});
+    REQUIRE(file.size() >= 6 + 3 * 16);
+    CHECK(file[4] == 3);
+    struct Entry
+    {
+        int side;
+        unsigned char sideByte; // 256 does not fit a byte and is written 0
+        std::uint32_t bytes;    // header, pixels, and mask rows of whole 32-bit words
+    };
+    const Entry entries[] = {
+        {1, 1, 40 + 4 + 4},
+        {256, 0, 40 + 256 * 256 * 4 + 256 * 32},
+        {33, 33, 40 + 33 * 33 * 4 + 33 * 8},
+    };
+    std::uint32_t offset = 6 + 3 * 16;
+    for (std::size_t i = 0; i < 3; ++i) {
+        INFO("side ", entries[i].side);
+        const std::size_t at = 6 + 16 * i;
+        CHECK(static_cast<unsigned char>(file[at]) == entries[i].sideByte);
+        CHECK(static_cast<unsigned char>(file[at + 1]) == entries[i].sideByte);
+        CHECK(read32(file, at + 8) == entries[i].bytes);
+        CHECK(read32(file, at + 12) == offset);
+        CHECK(read32(file, offset + 4) == std::uint32_t(entries[i].side));
+        CHECK(read32(file, offset + 8) == std::uint32_t(2 * entries[i].side));
+        offset += entries[i].bytes;
+    }
+    CHECK(file.size() == offset);
+}
+
+TEST_CASE("the Windows icon file refuses what no entry can hold")
+{
+    struct Case
+    {
+        const char *name;
+        PixelImage image;
+    };
+    const Case cases[] = {
+        {"257 a side", PixelImage(257, 257)},
+        {"not square", PixelImage(2, 3)},
+        {"no pixels", PixelImage()},
+    };
+    for (const Case &c : cases) {
+        SUBCASE(c.name)
+        {
+            CHECK_THROWS_AS(icoFile({c.image}), std::invalid_argument);
         }
     }
 }
