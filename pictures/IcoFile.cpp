@@ -1,5 +1,7 @@
 #include "IcoFile.h"
 
+#include "PngFile.h"
+
 #include <cstdint>
 #include <stdexcept>
 
@@ -61,7 +63,7 @@ std::string icoFile(const std::vector<PixelImage> &images)
     for (const PixelImage &image : images) {
         if (image.width != image.height || image.width < 1 || image.width > 256)
             throw std::invalid_argument("an icon entry must be square, 1 to 256 pixels a side");
-        entries.push_back(dib(image));
+        entries.push_back(image.width == 256 ? pngFile(image) : dib(image));
     }
     std::string out;
     // ICONDIR: reserved, type 1 (icon), the number of entries.

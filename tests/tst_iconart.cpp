@@ -1,12 +1,14 @@
 #include "IcoFile.h"
 #include "IconArt.h"
 #include "Pictures.h"
+#include "PngFile.h"
 
 #include <doctest/doctest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -314,7 +316,7 @@ TEST_CASE("the Windows icon file's directory: sizes, lengths and places")
     };
     const Entry entries[] = {
         {1, 1, 40 + 4 + 4},
-        {256, 0, 40 + 256 * 256 * 4 + 256 * 32},
+        {256, 0, std::uint32_t(pngFile(PixelImage(256, 256, White)).size())},
         {33, 33, 40 + 33 * 33 * 4 + 33 * 8},
     };
     std::uint32_t offset = 6 + 3 * 16;
@@ -325,8 +327,13 @@ TEST_CASE("the Windows icon file's directory: sizes, lengths and places")
         CHECK(static_cast<unsigned char>(file[at + 1]) == entries[i].sideByte);
         CHECK(read32(file, at + 8) == entries[i].bytes);
         CHECK(read32(file, at + 12) == offset);
-        CHECK(read32(file, offset + 4) == std::uint32_t(entries[i].side));
-        CHECK(read32(file, offset + 8) == std::uint32_t(2 * entries[i].side));
+        if (entries[i].side == 256) {
+            CHECK(file.compare(offset, 8, "\x89PNG\r\n\x1a\n") == 0);
+        } else {
+            CHECK(read32(file, offset) == 40); // a DIB's header
+            CHECK(read32(file, offset + 4) == std::uint32_t(entries[i].side));
+            CHECK(read32(file, offset + 8) == std::uint32_t(2 * entries[i].side));
+        }
         offset += entries[i].bytes;
     }
     CHECK(file.size() == offset);
@@ -348,6 +355,54 @@ TEST_CASE("the Windows icon file refuses what no entry can hold")
         SUBCASE(c.name)
         {
             CHECK_THROWS_AS(icoFile({c.image}), std::invalid_argument);
+        }
+    }
+}
+
+// The compressed pixels here were worked out by hand from deflate's fixed
+// codes and checked with zlib: literals, and a run written as a repeat of the
+// byte before.
+TEST_CASE("a PNG file: signature, header, pixels, end")
+{
+    struct Case
+    {
+        const char *name;
+        PixelImage image;
+        std::string zlibData;
+    };
+    const auto bytes = [](std::initializer_list<unsigned char> list) {
+        return std::string(list.begin(), list.end());
+    };
+    const Case cases[] = {
+        {"one pixel: filter 1, then R G B A as literals", PixelImage(1, 1, 0xFF102030),
+         bytes({0x78, 0x01, 0x63, 0x14, 0x50, 0x30, 0xF8, 0x0F, 0x00, 0x02, 0x09, 0x01, 0x61})},
+        {"two see-through pixels: filter 1, a zero, then seven zeros as one repeat",
+         PixelImage(2, 1, TransparentPixel),
+         bytes({0x78, 0x01, 0x63, 0x64, 0x80, 0x02, 0x00, 0x00, 0x12, 0x00, 0x02})},
+    };
+    for (const Case &c : cases) {
+        SUBCASE(c.name)
+        {
+            const std::string png = pngFile(c.image);
+            const std::string header = bytes({0x89, 'P',  'N',  'G',
+                                              '\r', '\n', 0x1A, '\n',
+                                              0,    0,    0,    13,
+                                              'I',  'H',  'D',  'R',
+                                              0,    0,    0,    std::uint8_t(c.image.width),
+                                              0,    0,    0,    std::uint8_t(c.image.height),
+                                              8,    6,    0,    0,
+                                              0});
+            REQUIRE(png.size() == header.size() + 4 + 8 + c.zlibData.size() + 4 + 12);
+            CHECK(png.compare(0, header.size(), header) == 0);
+            std::size_t at = header.size() + 4; // after the header's CRC
+            CHECK(png.substr(at, 8) ==
+                  bytes({0, 0, 0, std::uint8_t(c.zlibData.size()), 'I', 'D', 'A', 'T'}));
+            at += 8;
+            CHECK(png.substr(at, c.zlibData.size()) == c.zlibData);
+            at += c.zlibData.size() + 4;
+            // The end chunk is the same in every PNG, its CRC included.
+            CHECK(png.substr(at) ==
+                  bytes({0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
         }
     }
 }
