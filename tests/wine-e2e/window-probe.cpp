@@ -12,12 +12,19 @@
 //                           text icon(1 or 0), its buttons' texts, and the
 //                           screen point at the middle of its first button
 //   window-probe locale     the ANSI code page and the user's locale name
+//   window-probe resources PROGRAM.exe
+//                           its file version and product name from the
+//                           version resource, its icon's sizes, and whether
+//                           its manifest asks for common controls 6 and
+//                           per-monitor DPI awareness
 //
 // Exits 1 when the window asked for is not there.
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -160,6 +167,66 @@ int locale()
     return 0;
 }
 
+std::string versionString(const std::vector<char> &block, const wchar_t *name)
+{
+    struct Translation
+    {
+        WORD language, codePage;
+    } *translation = nullptr;
+    UINT size = 0;
+    if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
+                        reinterpret_cast<void **>(&translation), &size) ||
+        size < sizeof *translation)
+        return {};
+    wchar_t path[128];
+    swprintf(path, 128, L"\\StringFileInfo\\%04x%04x\\%ls", translation->language,
+             translation->codePage, name);
+    wchar_t *value = nullptr;
+    if (!VerQueryValueW(block.data(), path, reinterpret_cast<void **>(&value), &size))
+        return {};
+    return utf8(value);
+}
+
+BOOL CALLBACK listIcon(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR sizes)
+{
+    // The icon group's entries: a header of 6 bytes, then 14 bytes each,
+    // the first byte of each its width (0 for 256).
+    HRSRC found = FindResourceW(module, name, MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    const auto *group = static_cast<const BYTE *>(LockResource(LoadResource(module, found)));
+    if (!group)
+        return TRUE;
+    const int count = group[4] | group[5] << 8;
+    for (int i = 0; i < count; ++i) {
+        const int width = group[6 + 14 * i];
+        *reinterpret_cast<std::string *>(sizes) += std::to_string(width ? width : 256) + " ";
+    }
+    return FALSE;
+}
+
+int resources(const char *program)
+{
+    wchar_t path[MAX_PATH];
+    MultiByteToWideChar(CP_UTF8, 0, program, -1, path, MAX_PATH);
+    const DWORD size = GetFileVersionInfoSizeW(path, nullptr);
+    std::vector<char> block(size);
+    if (!size || !GetFileVersionInfoW(path, 0, size, block.data()))
+        return 1;
+    HMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    std::string icons;
+    EnumResourceNamesW(module, MAKEINTRESOURCEW(14), listIcon, reinterpret_cast<LONG_PTR>(&icons));
+    HRSRC manifestResource = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    const char *manifest = static_cast<const char *>(LockResource(LoadResource(module, manifestResource)));
+    const std::string text = manifest ? std::string(manifest, SizeofResource(module, manifestResource)) : "";
+    const bool commonControls6 = text.find("Microsoft.Windows.Common-Controls") != std::string::npos &&
+                                 text.find("version=\"6.0.0.0\"") != std::string::npos;
+    const bool perMonitor = text.find("PerMonitorV2") != std::string::npos;
+    std::printf("resources\t%s\t%s\t%s\tcommon-controls-6=%d per-monitor-dpi=%d\n",
+                versionString(block, L"FileVersion").c_str(),
+                versionString(block, L"ProductName").c_str(), icons.c_str(), commonControls6,
+                perMonitor);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -175,6 +242,8 @@ int main(int argc, char **argv)
         return errorBox();
     if (command == "locale")
         return locale();
-    std::fprintf(stderr, "usage: window-probe layout|focus|errorbox|locale\n");
+    if (command == "resources" && argc > 2)
+        return resources(argv[2]);
+    std::fprintf(stderr, "usage: window-probe layout|focus|errorbox|locale|resources EXE\n");
     return 2;
 }
