@@ -139,15 +139,25 @@ void Win32Form::setClientSize(int, int)
 }
 
 // The client area is the layout's; the frame is whatever this Windows draws
-// around it at this density.
+// around it at this density. Should the frame drawn differ from the one
+// computed (Wine 8 at 144 dpi draws a taller caption than
+// AdjustWindowRectExForDpi gives), the measured difference is added.
 void Win32Form::fitFrame()
 {
-    const RECT client{0, 0, toDevice(m_form.ClientWidth(), m_dpi),
-                      toDevice(m_form.ClientHeight(), m_dpi)};
-    const RECT frame = frameAround(client, DWORD(GetWindowLongPtrW(m_window, GWL_STYLE)),
+    const int width = toDevice(m_form.ClientWidth(), m_dpi);
+    const int height = toDevice(m_form.ClientHeight(), m_dpi);
+    const RECT frame = frameAround({0, 0, width, height},
+                                   DWORD(GetWindowLongPtrW(m_window, GWL_STYLE)),
                                    DWORD(GetWindowLongPtrW(m_window, GWL_EXSTYLE)), m_dpi);
-    SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    const int frameWidth = frame.right - frame.left;
+    const int frameHeight = frame.bottom - frame.top;
+    const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    SetWindowPos(m_window, nullptr, 0, 0, frameWidth, frameHeight, flags | SWP_FRAMECHANGED);
+    RECT client;
+    GetClientRect(m_window, &client);
+    if (client.right != width || client.bottom != height)
+        SetWindowPos(m_window, nullptr, 0, 0, frameWidth + width - client.right,
+                     frameHeight + height - client.bottom, flags);
 }
 
 DWORD Win32Form::frameStyle() const
@@ -250,6 +260,9 @@ void Win32Form::settleStacking()
 void Win32Form::show()
 {
     ShowWindow(m_window, SW_SHOWNORMAL);
+    // Wine 8 at 144 dpi draws the shown window's frame taller than the
+    // hidden one's: the client area is measured again once shown.
+    fitFrame();
     UpdateWindow(m_window);
     if (!m_shown) {
         m_shown = true;

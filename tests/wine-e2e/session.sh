@@ -19,8 +19,11 @@ if [[ -z ${TANK_WINE_SESSION:-} ]]; then
     exit 77
 fi
 
-start_xvfb() { # [SCREEN e.g. 1024x768x24]
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp \
+# Every test's X server has one size, room for the window at 200 %: the Wine
+# session's desktop takes its size from the first X server a program of the
+# session opens, and Wine keeps windows within that size ever after.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp \
         3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for ((i = 0; i < 200; i++)); do
@@ -61,8 +64,8 @@ end_session() {
 }
 trap end_session EXIT
 
-start_session() { # [SCREEN]
-    start_xvfb "${1:-}"
+start_session() {
+    start_xvfb
     new_folder "$work/cwd"
     start_editor "$work/cwd"
     activate
