@@ -11,6 +11,7 @@
 #include "Unicode.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -140,8 +141,7 @@ void Win32Form::setClientSize(int, int)
 
 // The client area is the layout's; the frame is whatever this Windows draws
 // around it at this density. Should the frame drawn differ from the one
-// computed (Wine 8 at 144 dpi draws a taller caption than
-// AdjustWindowRectExForDpi gives), the measured difference is added.
+// computed, the measured difference is added.
 void Win32Form::fitFrame()
 {
     const int width = toDevice(m_form.ClientWidth(), m_dpi);
@@ -260,12 +260,12 @@ void Win32Form::settleStacking()
 void Win32Form::show()
 {
     ShowWindow(m_window, SW_SHOWNORMAL);
-    // Wine 8 at 144 dpi draws the shown window's frame taller than the
-    // hidden one's: the client area is measured again once shown.
-    fitFrame();
     UpdateWindow(m_window);
     if (!m_shown) {
         m_shown = true;
+        // Focus cues as a dialog starts: hidden until the keyboard is used,
+        // where the user's settings say so.
+        SendMessageW(m_window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
         // The first control of the tab order, as a dialog starts.
         if (HWND first = GetNextDlgTabItem(m_window, nullptr, FALSE))
             SetFocus(first);
@@ -322,6 +322,16 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
             rememberFocus();
         else
             restoreFocus();
+        return 0;
+    case WM_GETMINMAXINFO:
+        // A fixed-size form keeps the layout's size even where the screen is
+        // smaller (a small screen at 200 %): Windows would otherwise cut the
+        // frame to the screen, and the controls at the bottom with it. The
+        // user cannot resize such a form, so the only sizes set are its own.
+        if (m_form.BorderStyle() != TForm::bsSizeable) {
+            auto *limits = reinterpret_cast<MINMAXINFO *>(l);
+            limits->ptMaxTrackSize = {SHRT_MAX, SHRT_MAX};
+        }
         return 0;
     case 0x02E0: // WM_DPICHANGED
         densityChanged(HIWORD(w), *reinterpret_cast<const RECT *>(l));

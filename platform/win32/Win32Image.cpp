@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <vector>
 
@@ -180,12 +181,64 @@ void Win32Image::paint()
     EndPaint(window(), &paint);
 }
 
+namespace {
+
+// The history holds screen positions as 16-bit values; left of and above
+// the primary monitor they wrap around.
+int unwrapped(int coordinate)
+{
+    return coordinate > SHRT_MAX ? coordinate - 0x10000 : coordinate;
+}
+
+bool samePoint(const MOUSEMOVEPOINT &a, const MOUSEMOVEPOINT &b)
+{
+    return a.x == b.x && a.y == b.y && a.time == b.time;
+}
+
+} // namespace
+
+// Windows keeps only the newest of the pointer movements waiting in the
+// queue, but each one may be a cell that a stroke crossed: the ones merged
+// away since the last report are taken from the system's pointer history.
+std::vector<POINT> Win32Image::movesSinceLast(POINT screen)
+{
+    MOUSEMOVEPOINT now{};
+    now.x = screen.x & 0xffff;
+    now.y = screen.y & 0xffff;
+    now.time = DWORD(GetMessageTime());
+    MOUSEMOVEPOINT history[64];
+    const int count = GetMouseMovePointsEx(sizeof now, &now, history, 64, GMMP_USE_DISPLAY_POINTS);
+    std::vector<POINT> missed;
+    if (m_lastPointerKnown && count > 0) {
+        // Newest first; history[0] is this move itself.
+        int last = 1;
+        while (last < count && !samePoint(history[last], m_lastPointer))
+            ++last;
+        if (last < count) {
+            for (int i = last - 1; i >= 1; --i)
+                missed.push_back({unwrapped(int(history[i].x)), unwrapped(int(history[i].y))});
+        }
+    }
+    m_lastPointer = now;
+    m_lastPointerKnown = true;
+    return missed;
+}
+
 void Win32Image::mouseMoved(WPARAM w, LPARAM l)
 {
-    const TShiftState shift = shiftStateOf(w);
-    const int x = toDesigned(GET_X_LPARAM(l), dpi());
-    const int y = toDesigned(GET_Y_LPARAM(l), dpi());
-    m_image.MouseMove(shift, x, y);
+    const POINT client{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+    POINT screen = client;
+    ClientToScreen(window(), &screen);
+    for (POINT missed : movesSinceLast(screen)) {
+        ScreenToClient(window(), &missed);
+        pointerAt(w, missed);
+    }
+    pointerAt(w, client);
+}
+
+void Win32Image::pointerAt(WPARAM w, POINT client)
+{
+    m_image.MouseMove(shiftStateOf(w), toDesigned(client.x, dpi()), toDesigned(client.y, dpi()));
 }
 
 LRESULT CALLBACK Win32Image::windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l)
@@ -205,9 +258,14 @@ LRESULT Win32Image::handle(UINT message, WPARAM w, LPARAM l)
     case WM_ERASEBKGND:
         return 1; // WM_PAINT covers every pixel
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
         SetCapture(window());
+        // The stroke's history starts at the press.
+        POINT screen{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        ClientToScreen(window(), &screen);
+        movesSinceLast(screen);
         return 0;
+    }
     case WM_LBUTTONUP:
         if (GetCapture() == window())
             ReleaseCapture();

@@ -36,6 +36,8 @@ private:
     void paint();
     PixelImage composedWithWhatIsBeneath() const;
     void mouseMoved(WPARAM w, LPARAM l);
+    void pointerAt(WPARAM w, POINT client);
+    std::vector<POINT> movesSinceLast(POINT screen);
     void remakeDevicePixels();
     void repaint(const RECT &part);
     void repaintTransparentOnesAbove(const RECT &onForm) const;
@@ -43,4 +45,7 @@ private:
 
     TImage &m_image;
     PixelImage m_device;
+    // The last pointer position reported, on the screen, with its time.
+    MOUSEMOVEPOINT m_lastPointer{};
+    bool m_lastPointerKnown = false;
 };

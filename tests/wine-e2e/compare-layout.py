@@ -2,7 +2,7 @@
 """Compares the running window, as window-probe's "layout" lists it, with
 the stored layout it was built from.
 
-Usage: compare-layout.py FORM.ui PROBE_OUTPUT [--any-client-height]
+Usage: compare-layout.py FORM.ui PROBE_OUTPUT
 
 Each control must stand at its stored place with its stored size, scaled to
 the window's density as Windows scales a per-monitor aware program's layout
@@ -86,8 +86,6 @@ def main():
     if form["frame"] != form["adjusted"]:
         errors.append("frame %s is not AdjustWindowRectEx's %s around the client area"
                       % (form["frame"], form["adjusted"]))
-    if "--any-client-height" in sys.argv:
-        form["client"][1] = device(height)
     if form["client"] != [device(width), device(height)]:
         errors.append("client %s, stored %d x %d" % (form["client"], width, height))
     icons = props["BorderIcons"].text

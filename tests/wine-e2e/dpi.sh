@@ -28,12 +28,7 @@ for dpi in 144 192; do
     start_editor "$work/cwd-$dpi"
     probe layout >"$work/layout"
     [[ $(cut -f2 "$work/layout" | head -n1) == "$dpi" ]] || fail "Wine did not take $dpi dpi"
-    # Wine 8 differs from Windows here: above 96 dpi its X11 driver sizes the
-    # window's X client area with a taller caption than the program's own
-    # frame metrics, and the client area ends 8 pixels short at 144 dpi. The
-    # program cannot set that right (it measures its client area as asked), so
-    # the client height alone is left out at these densities.
-    python3 "$here/compare-layout.py" "$source/editor/Unit1.ui" "$work/layout" --any-client-height ||
+    python3 "$here/compare-layout.py" "$source/editor/Unit1.ui" "$work/layout" ||
         fail "at $dpi dpi the window differs from the layout, scaled"
     activate
     # A stroke over cells (1, 1) and (2, 1), in device pixels.
