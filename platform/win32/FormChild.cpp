@@ -5,7 +5,8 @@
 // system, where a window property would.
 FormChild *formChildOf(HWND window)
 {
-    return window ? reinterpret_cast<FormChild *>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
+    return window ? reinterpret_cast<FormChild *>(GetWindowLongPtrW(window, GWLP_USERDATA))
+                  : nullptr;
 }
 
 void attachFormChild(HWND window, FormChild *child)

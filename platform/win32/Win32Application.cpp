@@ -3,8 +3,8 @@
 #include "Unicode.h"
 #include "Win32Form.h"
 
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 namespace {
 

@@ -52,7 +52,8 @@ private:
                 return 0;
             break;
         case WM_SETTEXT: {
-            const std::wstring text = withoutLineBreaks(l ? reinterpret_cast<const wchar_t *>(l) : L"");
+            const std::wstring text =
+                withoutLineBreaks(l ? reinterpret_cast<const wchar_t *>(l) : L"");
             return DefSubclassProc(window, message, w, reinterpret_cast<LPARAM>(text.c_str()));
         }
         case WM_PASTE:

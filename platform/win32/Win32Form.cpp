@@ -146,9 +146,9 @@ void Win32Form::fitFrame()
 {
     const int width = toDevice(m_form.ClientWidth(), m_dpi);
     const int height = toDevice(m_form.ClientHeight(), m_dpi);
-    const RECT frame = frameAround({0, 0, width, height},
-                                   DWORD(GetWindowLongPtrW(m_window, GWL_STYLE)),
-                                   DWORD(GetWindowLongPtrW(m_window, GWL_EXSTYLE)), m_dpi);
+    const RECT frame =
+        frameAround({0, 0, width, height}, DWORD(GetWindowLongPtrW(m_window, GWL_STYLE)),
+                    DWORD(GetWindowLongPtrW(m_window, GWL_EXSTYLE)), m_dpi);
     const int frameWidth = frame.right - frame.left;
     const int frameHeight = frame.bottom - frame.top;
     const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
@@ -250,8 +250,8 @@ void Win32Form::settleStacking()
         setStyleBits(child->window(), WS_GROUP, !(radio && inRadioGroup));
         inRadioGroup = radio;
         if (!radio) {
-            const bool stop = std::find(tabOrder.begin(), tabOrder.end(), &child->control()) !=
-                              tabOrder.end();
+            const bool stop =
+                std::find(tabOrder.begin(), tabOrder.end(), &child->control()) != tabOrder.end();
             setStyleBits(child->window(), WS_TABSTOP, stop);
         }
     }

@@ -72,7 +72,8 @@ void Win32Image::remakeDevicePixels()
 {
     const PixelImage &picture = m_image.Picture()->Image();
     const TRect place = bounds();
-    m_device = deviceImage(transparent() ? keyedOut(picture) : picture, place.Left, place.Top, dpi());
+    m_device =
+        deviceImage(transparent() ? keyedOut(picture) : picture, place.Left, place.Top, dpi());
 }
 
 void Win32Image::pictureReplaced()
@@ -151,7 +152,8 @@ void Win32Image::repaintTransparentOnesAbove(const RECT &onForm) const
 PixelImage Win32Image::composedWithWhatIsBeneath() const
 {
     const RECT mine = deviceBounds();
-    PixelImage composed(mine.right - mine.left, mine.bottom - mine.top, systemColour(COLOR_BTNFACE));
+    PixelImage composed(mine.right - mine.left, mine.bottom - mine.top,
+                        systemColour(COLOR_BTNFACE));
     std::vector<const Win32Image *> beneath;
     for (const Win32Image *image : neighbours(false)) {
         RECT overlap;

@@ -32,8 +32,8 @@ std::string utf8(const std::wstring &text)
 {
     if (text.empty())
         return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
     std::string out(std::size_t(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), length, nullptr,
                         nullptr);
@@ -118,7 +118,8 @@ BOOL CALLBACK findBox(HWND window, LPARAM found)
     DWORD boxProcess = 0, formProcess = 0;
     GetWindowThreadProcessId(window, &boxProcess);
     GetWindowThreadProcessId(form, &formProcess);
-    if (form && boxProcess == formProcess && classOf(window) == "#32770" && IsWindowVisible(window)) {
+    if (form && boxProcess == formProcess && classOf(window) == "#32770" &&
+        IsWindowVisible(window)) {
         *reinterpret_cast<HWND *>(found) = window;
         return FALSE;
     }
@@ -215,10 +216,13 @@ int resources(const char *program)
     std::string icons;
     EnumResourceNamesW(module, MAKEINTRESOURCEW(14), listIcon, reinterpret_cast<LONG_PTR>(&icons));
     HRSRC manifestResource = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
-    const char *manifest = static_cast<const char *>(LockResource(LoadResource(module, manifestResource)));
-    const std::string text = manifest ? std::string(manifest, SizeofResource(module, manifestResource)) : "";
-    const bool commonControls6 = text.find("Microsoft.Windows.Common-Controls") != std::string::npos &&
-                                 text.find("version=\"6.0.0.0\"") != std::string::npos;
+    const char *manifest =
+        static_cast<const char *>(LockResource(LoadResource(module, manifestResource)));
+    const std::string text =
+        manifest ? std::string(manifest, SizeofResource(module, manifestResource)) : "";
+    const bool commonControls6 =
+        text.find("Microsoft.Windows.Common-Controls") != std::string::npos &&
+        text.find("version=\"6.0.0.0\"") != std::string::npos;
     const bool perMonitor = text.find("PerMonitorV2") != std::string::npos;
     std::printf("resources\t%s\t%s\t%s\tcommon-controls-6=%d per-monitor-dpi=%d\n",
                 versionString(block, L"FileVersion").c_str(),
