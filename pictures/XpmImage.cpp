@@ -170,15 +170,19 @@ PixelImage decodeXpm(std::span<const char *const> lines)
 
     const ColourTable colours = readColours(lines, header);
     PixelImage image(header.width, header.height);
+    // Pixel art comes in runs, so a pixel that repeats the one before reuses
+    // its colour rather than looking it up again.
+    ColourTable::const_iterator colour = colours.end();
     for (int y = 0; y < header.height; ++y) {
         const std::size_t line = firstRow + std::size_t(y);
         const std::string_view row = lines[line];
         Pixel *out = image.row(y);
         for (std::size_t x = 0; x < std::size_t(header.width); ++x) {
-            const auto colour = colours.find(row.substr(x * cpp, cpp));
+            const std::string_view key = row.substr(x * cpp, cpp);
+            if (colour == colours.end() || colour->first != key)
+                colour = colours.find(key);
             if (colour == colours.end())
-                fail(line,
-                     "the pixel \"" + std::string(row.substr(x * cpp, cpp)) + "\" has no colour");
+                fail(line, "the pixel \"" + std::string(key) + "\" has no colour");
             out[x] = colour->second;
         }
     }

@@ -1,11 +1,17 @@
+#include "IcoFile.h"
 #include "IconArt.h"
 #include "Pictures.h"
+#include "PngFile.h"
 
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -136,6 +142,27 @@ TEST_CASE("enlarges by a whole factor and centres")
             CHECK(icon.pixel(1 + x, 2 + y) == picture.pixel(1 + x / 2, 1 + y / 2));
 }
 
+TEST_CASE("an odd margin leaves its extra pixel right of and below the art")
+{
+    struct Case
+    {
+        const char *name;
+        int size;
+        Rect bounds;
+    };
+    // The 3 × 2 block three times over is 9 × 6.
+    const Case cases[] = {
+        {"10: margins 0 and 1 across, 2 and 2 down", 10, {0, 2, 9, 6}},
+        {"11: margins 1 and 1 across, 2 and 3 down", 11, {1, 2, 9, 6}},
+    };
+    for (const Case &c : cases) {
+        SUBCASE(c.name)
+        {
+            CHECK(opaqueBounds(IconArt::iconImage(smallPicture(), c.size)) == c.bounds);
+        }
+    }
+}
+
 TEST_CASE("only the ground's own colour becomes transparent")
 {
     const PixelImage icon = IconArt::iconImage(smallPicture(), 3);
@@ -236,6 +263,146 @@ TEST_CASE("a large tank icon is whole blocks of the picture's colours")
         for (int x = bounds.left; x <= bounds.right(); ++x) {
             const Pixel block = icon.pixel(x - (x - bounds.left) % 10, y - (y - bounds.top) % 10);
             REQUIRE(icon.pixel(x, y) == block);
+        }
+    }
+}
+
+namespace {
+
+std::uint32_t read32(const std::string &bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+} // namespace
+
+TEST_CASE("the Windows icon file holds each image as a 32-bit DIB with its mask")
+{
+    // 2 × 2: opaque, see-through / opaque, half see-through.
+    PixelImage image(2, 2);
+    image.pixels = {0xFF112233, 0x00000000, 0xFF445566, 0x80AABBCC};
+    // clang-format off
+    const unsigned char expected[] = {
+        0, 0, 1, 0, 1, 0,                       // an icon file of one image
+        2, 2, 0, 0, 1, 0, 32, 0,                // 2 x 2, no palette, 1 plane, 32 bits
+        64, 0, 0, 0, 22, 0, 0, 0,               // 64 bytes, from byte 22
+        40, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0,    // header's size, width, height of both parts
+        1, 0, 32, 0, 0, 0, 0, 0,                // 1 plane, 32 bits, uncompressed
+        24, 0, 0, 0,                            // the pixels' and the mask's bytes
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0x66, 0x55, 0x44, 0xFF, 0xCC, 0xBB, 0xAA, 0x80, // bottom row first, B G R A
+        0x33, 0x22, 0x11, 0xFF, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0, 0, 0,                          // mask, bottom row: both shown
+        0x40, 0, 0, 0,                          // top row: the second see-through
+    };
+    // clang-format on
+    CHECK(icoFile({image}) == std::string(std::begin(expected), std::end(expected)));
+}
+
+TEST_CASE("the Windows icon file's directory: sizes, lengths and places")
+{
+    const std::string file =
+        icoFile({PixelImage(1, 1, White), PixelImage(256, 256, White), PixelImage(33, 33)});
+    REQUIRE(file.size() >= 6 + 3 * 16);
+    CHECK(file[4] == 3);
+    struct Entry
+    {
+        int side;
+        unsigned char sideByte; // 256 does not fit a byte and is written 0
+        std::uint32_t bytes;    // header, pixels, and mask rows of whole 32-bit words
+    };
+    const Entry entries[] = {
+        {1, 1, 40 + 4 + 4},
+        {256, 0, std::uint32_t(pngFile(PixelImage(256, 256, White)).size())},
+        {33, 33, 40 + 33 * 33 * 4 + 33 * 8},
+    };
+    std::uint32_t offset = 6 + 3 * 16;
+    for (std::size_t i = 0; i < 3; ++i) {
+        INFO("side ", entries[i].side);
+        const std::size_t at = 6 + 16 * i;
+        CHECK(static_cast<unsigned char>(file[at]) == entries[i].sideByte);
+        CHECK(static_cast<unsigned char>(file[at + 1]) == entries[i].sideByte);
+        CHECK(read32(file, at + 8) == entries[i].bytes);
+        CHECK(read32(file, at + 12) == offset);
+        if (entries[i].side == 256) {
+            CHECK(file.compare(offset, 8, "\x89PNG\r\n\x1a\n") == 0);
+        } else {
+            CHECK(read32(file, offset) == 40); // a DIB's header
+            CHECK(read32(file, offset + 4) == std::uint32_t(entries[i].side));
+            CHECK(read32(file, offset + 8) == std::uint32_t(2 * entries[i].side));
+        }
+        offset += entries[i].bytes;
+    }
+    CHECK(file.size() == offset);
+}
+
+TEST_CASE("the Windows icon file refuses what no entry can hold")
+{
+    struct Case
+    {
+        const char *name;
+        PixelImage image;
+    };
+    const Case cases[] = {
+        {"257 a side", PixelImage(257, 257)},
+        {"not square", PixelImage(2, 3)},
+        {"no pixels", PixelImage()},
+    };
+    for (const Case &c : cases) {
+        SUBCASE(c.name)
+        {
+            CHECK_THROWS_AS(icoFile({c.image}), std::invalid_argument);
+        }
+    }
+}
+
+// The compressed pixels here were worked out by hand from deflate's fixed
+// codes and checked with zlib: literals, and a run written as a repeat of the
+// byte before.
+TEST_CASE("a PNG file: signature, header, pixels, end")
+{
+    struct Case
+    {
+        const char *name;
+        PixelImage image;
+        std::string zlibData;
+    };
+    const auto bytes = [](std::initializer_list<unsigned char> list) {
+        return std::string(list.begin(), list.end());
+    };
+    const Case cases[] = {
+        {"one pixel: filter 1, then R G B A as literals", PixelImage(1, 1, 0xFF102030),
+         bytes({0x78, 0x01, 0x63, 0x14, 0x50, 0x30, 0xF8, 0x0F, 0x00, 0x02, 0x09, 0x01, 0x61})},
+        {"two see-through pixels: filter 1, a zero, then seven zeros as one repeat",
+         PixelImage(2, 1, TransparentPixel),
+         bytes({0x78, 0x01, 0x63, 0x64, 0x80, 0x02, 0x00, 0x00, 0x12, 0x00, 0x02})},
+    };
+    for (const Case &c : cases) {
+        SUBCASE(c.name)
+        {
+            const std::string png = pngFile(c.image);
+            const std::string header = bytes({0x89, 'P',  'N',  'G',
+                                              '\r', '\n', 0x1A, '\n',
+                                              0,    0,    0,    13,
+                                              'I',  'H',  'D',  'R',
+                                              0,    0,    0,    std::uint8_t(c.image.width),
+                                              0,    0,    0,    std::uint8_t(c.image.height),
+                                              8,    6,    0,    0,
+                                              0});
+            REQUIRE(png.size() == header.size() + 4 + 8 + c.zlibData.size() + 4 + 12);
+            CHECK(png.compare(0, header.size(), header) == 0);
+            std::size_t at = header.size() + 4; // after the header's CRC
+            CHECK(png.substr(at, 8) ==
+                  bytes({0, 0, 0, std::uint8_t(c.zlibData.size()), 'I', 'D', 'A', 'T'}));
+            at += 8;
+            CHECK(png.substr(at, c.zlibData.size()) == c.zlibData);
+            at += c.zlibData.size() + 4;
+            // The end chunk is the same in every PNG, its CRC included.
+            CHECK(png.substr(at) ==
+                  bytes({0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
         }
     }
 }

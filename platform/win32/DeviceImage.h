@@ -1,0 +1,28 @@
+#pragma once
+
+#include "PixelImage.h"
+#include "TRect.h"
+
+#include <windows.h>
+
+// A picture as the screen shows it at a density: every designed pixel
+// becomes the block of whole device pixels that its place covers, with no
+// smoothing, so pixel art stays crisp at 150 % and 200 %. The blocks follow
+// the picture's place on the form, (originLeft, originTop), so its pixels
+// line up with the cells of the picture beneath it.
+PixelImage deviceImage(const PixelImage &picture, int originLeft, int originTop, UINT dpi);
+
+// Redoes only the blocks of the designed pixels in `changed`.
+void updateDeviceImage(const PixelImage &picture, const TRect &changed, int originLeft,
+                       int originTop, UINT dpi, PixelImage &device);
+
+// Shows `part` of the pixels, given in the pixels' own coordinates, at the
+// same place in the device context.
+void drawPixels(HDC dc, const PixelImage &pixels, const RECT &part);
+
+// Lays `top` over `bottom` with its top-left at (left, top); a transparent
+// pixel of `top` leaves the one beneath.
+void overlay(PixelImage &bottom, const PixelImage &top, int left, int topEdge);
+
+// A system colour as a pixel.
+Pixel systemColour(int index);

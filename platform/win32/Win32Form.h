@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Drivers.h"
+#include "FormChild.h"
+
+#include <windows.h>
+
+#include <vector>
+
+class TForm;
+
+// A form as a top-level window. Its controls are child windows of it; it
+// keeps their stacking, their tab order, their font and their density.
+class Win32Form : public FormDriver
+{
+public:
+    explicit Win32Form(TForm &form);
+    ~Win32Form() override;
+
+    HWND window() const { return m_window; }
+    UINT dpi() const { return m_dpi; }
+    // The layout's font at the window's density, made when first asked for.
+    HFONT font();
+
+    void adopt(FormChild *child);
+    void release(FormChild *child);
+    const std::vector<FormChild *> &children() const { return m_children; }
+    // The children from the top of the stacking down, once the layout is
+    // loaded; kept here so that painting need not ask the system for it.
+    const std::vector<FormChild *> &stacking() const { return m_stacking; }
+
+    // The keyboard focus goes back to the control that last had it whenever
+    // the window becomes active again.
+    void rememberFocus();
+    void restoreFocus();
+
+    void setCaption(const std::string &caption) override;
+    int left() const override;
+    int top() const override;
+    void moveTo(int left, int top) override;
+    void setClientSize(int width, int height) override;
+    void setIcon(const std::vector<PixelImage> &sizes) override;
+    void fontChanged() override;
+    void loaded() override;
+    void show() override;
+
+    // The form whose window this is, or null.
+    static Win32Form *of(HWND window);
+
+private:
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT handle(UINT message, WPARAM w, LPARAM l);
+
+    DWORD frameStyle() const;
+    void fitFrame();
+    void remakeFont();
+    void settleStacking();
+    void densityChanged(UINT dpi, const RECT &suggested);
+    void destroyIcons();
+
+    TForm &m_form;
+    HWND m_window = nullptr;
+    UINT m_dpi = 96;
+    HFONT m_font = nullptr;
+    HICON m_bigIcon = nullptr;
+    HICON m_smallIcon = nullptr;
+    std::vector<PixelImage> m_iconSizes;
+    HWND m_focus = nullptr;
+    bool m_shown = false;
+    std::vector<FormChild *> m_children;
+    std::vector<FormChild *> m_stacking;
+};

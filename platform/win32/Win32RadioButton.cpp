@@ -1,0 +1,80 @@
+#include "TRadioButton.h"
+#include "Unicode.h"
+#include "Win32Child.h"
+
+namespace {
+
+// A BUTTON of the auto radio kind. The radio buttons of a form exclude each
+// other; only the checked one is a tab stop, so Tab enters the group at the
+// choice, and the arrow keys move the choice within it (the dialog manager's
+// group, which the form's stacking keeps together).
+class Win32RadioButton : public Win32Child<RadioButtonDriver>
+{
+public:
+    explicit Win32RadioButton(TRadioButton &button)
+        : Win32Child(button, L"BUTTON", BS_AUTORADIOBUTTON), m_button(button)
+    {}
+
+    bool checked() const override
+    {
+        return SendMessageW(window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+
+    void setChecked(bool checked) override
+    {
+        if (checked) {
+            for (FormChild *child : form().children()) {
+                if (dynamic_cast<Win32RadioButton *>(child) && child != this)
+                    SendMessageW(child->window(), BM_SETCHECK, BST_UNCHECKED, 0);
+            }
+        }
+        SendMessageW(window(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        takeNewChecks();
+    }
+
+    // The button's window text is its name for screen readers; it lies
+    // beyond the button's narrow width, so it is never drawn.
+    void setAccessibleName(const std::string &name) override
+    {
+        SetWindowTextW(window(), widened(name).c_str());
+    }
+
+    void command(WORD code) override
+    {
+        if (code == BN_CLICKED)
+            takeNewChecks();
+    }
+
+private:
+    // Brings every radio button's tab stop in line with its check, and raises
+    // OnClick for the one that has just become checked, once the others show
+    // as unchecked.
+    void takeNewChecks()
+    {
+        Win32RadioButton *newlyChecked = nullptr;
+        for (FormChild *child : form().children()) {
+            auto *radio = dynamic_cast<Win32RadioButton *>(child);
+            if (!radio)
+                continue;
+            const bool now = radio->checked();
+            const LONG_PTR style = GetWindowLongPtrW(radio->window(), GWL_STYLE);
+            SetWindowLongPtrW(radio->window(), GWL_STYLE,
+                              now ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP));
+            if (now && !radio->m_wasChecked)
+                newlyChecked = radio;
+            radio->m_wasChecked = now;
+        }
+        if (newlyChecked)
+            newlyChecked->m_button.Click();
+    }
+
+    TRadioButton &m_button;
+    bool m_wasChecked = false;
+};
+
+} // namespace
+
+std::unique_ptr<RadioButtonDriver> newRadioButtonDriver(TRadioButton &button)
+{
+    return std::make_unique<Win32RadioButton>(button);
+}

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Compares the running window, as window-probe's "layout" lists it, with
+the stored layout it was built from.
+
+Usage: compare-layout.py FORM.ui PROBE_OUTPUT
+
+Each control must stand at its stored place with its stored size, scaled to
+the window's density as Windows scales a per-monitor aware program's layout
+(MulDiv of each edge). The form must be at its stored Left and Top with its
+stored client size and frame buttons. The stacking and the keyboard order must
+be what Windows' dialog manager and screen readers need to behave as the Linux
+window does. Prints every difference; exits 1 if there is any.
+"""
+import sys
+import xml.etree.ElementTree as ET
+
+WINDOWS_CLASS = {"TImage": "TImage", "TRadioButton": "Button", "TSpeedButton": "Button",
+                 "TEdit": "Edit", "TLabel": "Static"}
+
+
+def stored_layout(path):
+    form = ET.parse(path).getroot().find("widget")
+    props = {}
+    for prop in form.findall("property"):
+        props[prop.get("name")] = prop[0]
+    controls = []
+    for widget in form.findall("widget"):
+        cls = widget.get("class")
+        if cls not in WINDOWS_CLASS:
+            continue
+        control = {"class": cls, "name": widget.get("name"), "text": "", "checked": False}
+        for prop in widget.findall("property"):
+            node, name = prop[0], prop.get("name")
+            if name == "geometry":
+                control["rect"] = tuple(int(node.find(k).text) for k in ("x", "y", "width", "height"))
+            elif name in ("accessibleName", "text", "Caption"):
+                control["text"] = node.text or ""
+            elif name == "checked":
+                control["checked"] = node.text == "true"
+            elif name == "buddy":
+                control["buddy"] = node.text
+        controls.append(control)
+    tabstops = [t.text for t in ET.parse(path).getroot().findall("tabstops/tabstop")]
+    return props, controls, tabstops
+
+
+def running_window(path):
+    form, children = None, []
+    for line in open(path, encoding="utf-8"):
+        fields = line.rstrip("\n").split("\t")
+        if fields[0] == "form":
+            frame = [int(v) for v in fields[2].split()]
+            flags = dict(f.split("=") for f in fields[5].split())
+            form = {"dpi": int(fields[1]), "frame": frame,
+                    "adjusted": [int(v) for v in fields[6].split()],
+                    "client": [int(v) for v in fields[3].split()],
+                    "flags": {k: int(v) for k, v in flags.items()}}
+        elif fields[0] == "child":
+            children.append({"class": fields[1], "text": fields[2],
+                             "rect": tuple(int(v) for v in fields[3:7]),
+                             "tabstop": fields[7] == "1", "group": fields[8] == "1",
+                             "checked": fields[9]})
+    return form, children
+
+
+def main():
+    props, controls, tabstops = stored_layout(sys.argv[1])
+    form, children = running_window(sys.argv[2])
+    errors = []
+    if form is None:
+        print("no form in the probe's output")
+        return 1
+    dpi = form["dpi"]
+
+    def device(v):
+        return (v * dpi + 48) // 96
+
+    def device_rect(x, y, w, h):
+        return (device(x), device(y), device(x + w) - device(x), device(y + h) - device(y))
+
+    left, top = int(props["Left"].text), int(props["Top"].text)
+    width = int(props["geometry"].find("width").text)
+    height = int(props["geometry"].find("height").text)
+    if form["frame"][:2] != [device(left), device(top)]:
+        errors.append("frame at %s, stored Left/Top %d, %d" % (form["frame"][:2], left, top))
+    if form["frame"] != form["adjusted"]:
+        errors.append("frame %s is not AdjustWindowRectEx's %s around the client area"
+                      % (form["frame"], form["adjusted"]))
+    if form["client"] != [device(width), device(height)]:
+        errors.append("client %s, stored %d x %d" % (form["client"], width, height))
+    icons = props["BorderIcons"].text
+    sizable = props["BorderStyle"].text.endswith("bsSizeable")
+    wanted = {"sysmenu": "biSystemMenu" in icons, "minimize": "biMinimize" in icons,
+              "maximize": "biMaximize" in icons and sizable, "sizable": sizable}
+    for flag, on in wanted.items():
+        if form["flags"][flag] != int(on):
+            errors.append("frame's %s is %d, the layout asks for %d" % (flag, form["flags"][flag], on))
+
+    # Each stored control is one child window: named ones by class and text,
+    # unnamed pictures by their place.
+    matched = {}
+    for control in controls:
+        rect = device_rect(*control["rect"])
+        candidates = [i for i, c in enumerate(children) if i not in matched.values()
+                      and c["class"] == WINDOWS_CLASS[control["class"]] and c["text"] == control["text"]]
+        if not control["text"]:
+            candidates = [i for i in candidates if children[i]["rect"] == rect] or candidates
+        if not candidates:
+            errors.append("%s (%r) has no window" % (control["name"], control["text"]))
+            continue
+        index = candidates[0]
+        matched[control["name"]] = index
+        shown = children[index]["rect"]
+        if control["class"] == "TLabel":
+            # Sized to its text in the font it is drawn with; at least the
+            # stored size, so none of the text is cut off.
+            if shown[:2] != rect[:2] or shown[2] < rect[2] or shown[3] < rect[3]:
+                errors.append("%s at %s, stored %s (a label fits its text)" % (control["name"], shown, rect))
+        elif shown != rect:
+            errors.append("%s at %s, stored %s" % (control["name"], shown, rect))
+    if len(matched) != len(controls):
+        print("\n".join(errors))
+        return 1
+
+    def position(name):
+        return matched[name]
+
+    by_name = {c["name"]: c for c in controls}
+    radios = [c["name"] for c in controls if c["class"] == "TRadioButton"]
+    places = sorted(position(r) for r in radios)
+    # One group for the arrow keys: the radio buttons together, the group
+    # starting at the first.
+    if places != list(range(places[0], places[0] + len(places))):
+        errors.append("the radio buttons are not one run in the stacking: %s" % places)
+    for i, place in enumerate(places):
+        if children[place]["group"] != (i == 0):
+            errors.append("radio button %d of the group has WS_GROUP %s" % (i, children[place]["group"]))
+    if places[-1] + 1 < len(children) and not children[places[-1] + 1]["group"]:
+        errors.append("the control after the radio buttons does not end their group")
+    # Tab: the checked radio button for the group, then the stored order.
+    expected_stops = []
+    for name in tabstops:
+        if by_name[name]["class"] == "TRadioButton":
+            if by_name[name]["checked"]:
+                expected_stops.append(name)
+        else:
+            expected_stops.append(name)
+    index_to_name = {v: k for k, v in matched.items()}
+    shown_stops = [index_to_name.get(i, "?") for i, c in enumerate(children) if c["tabstop"]]
+    if shown_stops != expected_stops:
+        errors.append("tab stops in order %s, expected %s" % (shown_stops, expected_stops))
+    for control in controls:
+        if control["class"] == "TRadioButton":
+            shown = children[position(control["name"])]["checked"]
+            if shown != ("1" if control["checked"] else "0"):
+                errors.append("%s checked %s, stored %s" % (control["name"], shown, control["checked"]))
+    # Screen readers name a field by the label just above it.
+    for control in controls:
+        if "buddy" in control and position(control["name"]) + 1 != position(control["buddy"]):
+            errors.append("%s is not just above %s" % (control["name"], control["buddy"]))
+    # Stacking as on Linux: pictures and the button later in the stored order
+    # above earlier ones; radio buttons and the field above all of them.
+    drawn = [c["name"] for c in controls if c["class"] in ("TImage", "TSpeedButton")]
+    for lower, upper in zip(drawn, drawn[1:]):
+        if position(upper) > position(lower):
+            errors.append("%s lies beneath %s" % (upper, lower))
+    windowed = [c["name"] for c in controls if c["class"] in ("TRadioButton", "TEdit")]
+    for name in windowed:
+        if any(position(name) > position(d) for d in drawn):
+            errors.append("%s is beneath a picture or the button" % name)
+    print("\n".join(errors) if errors else "the window matches %s" % sys.argv[1].split("/")[-1])
+    return 1 if errors else 0
+
+
+sys.exit(main())

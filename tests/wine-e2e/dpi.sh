@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# At 150 % and 200 % the window scales itself, as a per-monitor DPI aware
+# program must: every control at its stored place scaled (compare-layout.py),
+# the cells still 25 logical pixels, and the pixel art crisp: a painted cell
+# holds only the picture's own colours, at 200 % exactly its pixels doubled.
+# The density is Wine's LogPixels in the shared prefix, so this test runs
+# alone and puts it back whatever happens.
+# Usage: dpi.sh EDITOR PROBE SOURCE_DIR
+set -euo pipefail
+editor=$1 probe=$2 source=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/session.sh"
+session=$(cat "$TANK_WINE_SESSION")
+set_dpi() {
+    run_as_wine_user "$session" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+        /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
+trap 'set_dpi 96; end_session' EXIT
+start_xvfb
+
+palette_colours() { # XPM: its colours as ImageMagick writes them, one a line
+    convert "$1" -unique-colors txt:- | awk 'NR > 1 { print $3 }' | sort -u
+}
+
+for dpi in 144 192; do
+    set_dpi "$dpi"
+    new_folder "$work/cwd-$dpi"
+    start_editor "$work/cwd-$dpi"
+    probe layout >"$work/layout"
+    [[ $(cut -f2 "$work/layout" | head -n1) == "$dpi" ]] || fail "Wine did not take $dpi dpi"
+    python3 "$here/compare-layout.py" "$source/editor/Unit1.ui" "$work/layout" ||
+        fail "at $dpi dpi the window differs from the layout, scaled"
+    activate
+    # A stroke over cells (1, 1) and (2, 1), in device pixels.
+    scale() { echo $((($1 * dpi + 48) / 96)); }
+    press "$(scale 37)" "$(scale 37)"; at "$(scale 38)" "$(scale 37)"; at "$(scale 62)" "$(scale 37)"
+    release
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    screenshot "$work/screen.png"
+    left=$(scale 25) top=$(scale 25) size=$(($(scale 50) - $(scale 25)))
+    convert "$work/screen.png" -crop "${size}x$size+$((X + left))+$((Y + top))" +repage "$work/cell.png"
+    if [[ $dpi == 192 ]]; then
+        convert "$source/pictures/white-block.xpm" -sample 200% "$work/doubled.png"
+        [[ $(compare -metric AE "$work/cell.png" "$work/doubled.png" null: 2>&1) == 0 ]] ||
+            fail "at 200 % the painted cell is not the white block's pixels doubled"
+    fi
+    foreign=$(comm -23 <(palette_colours "$work/cell.png") \
+        <(palette_colours "$source/pictures/white-block.xpm"))
+    [[ -z $foreign ]] || fail "at $dpi dpi the painted cell has colours not in the picture: $foreign"
+    [[ $size -eq $(($(scale 75) - $(scale 50))) || $size -eq $(($(scale 75) - $(scale 50) + 1)) ||
+       $size -eq $(($(scale 75) - $(scale 50) - 1)) ]] || fail "cells of uneven size at $dpi dpi"
+    stop_editor
+done
+echo "dpi: the layout scaled and the pixel art crisp at 150 % and 200 %"

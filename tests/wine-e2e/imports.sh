@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The program file needs no DLL beyond Windows' own: it is linked statically,
+# so a user copies one .exe and it starts. Lists its imports with objdump -p
+# and fails on any DLL outside this list:
+#   KERNEL32  files, memory, processes: the base of every program
+#   USER32    windows, messages, the message box
+#   GDI32     drawing the pictures and the text, fonts, the window's icon
+#   COMCTL32  the common controls 6 (visual styles) and window subclassing
+#   ADVAPI32  the security descriptors the save keeps on a replaced map
+#   msvcrt    the C runtime that every Windows since XP ships; mingw-w64's
+#             default (ucrtbase and its api-ms-win-crt-* forwarders are
+#             Windows' own too, from Windows 10 on, for a ucrt toolchain)
+# Usage: imports.sh OBJDUMP PROGRAM.exe
+set -euo pipefail
+objdump=$1 program=$2
+allowed='^(KERNEL32|USER32|GDI32|COMCTL32|ADVAPI32|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+)\.dll$'
+imports=$("$objdump" -p "$program" | awk '/DLL Name:/ { print $3 }')
+[[ -n $imports ]] || { echo "FAIL: objdump listed no imports of $program" >&2; exit 1; }
+foreign=$(grep -viE "$allowed" <<<"$imports" || true)
+[[ -z $foreign ]] || { echo "FAIL: $program needs DLLs that Windows does not ship: $foreign" >&2; exit 1; }
+echo "imports: only Windows' own DLLs:" $imports
