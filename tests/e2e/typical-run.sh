@@ -8,6 +8,7 @@ editor=$1
 pictures=$2
 
 source "$(dirname "$0")/x-session.sh"
+source "$(dirname "$0")/typical-run-map.sh"
 start_session "$editor"
 
 # White blocks (selected at start): the press paints nothing, each move its cell.
@@ -25,11 +26,7 @@ xdotool type --window "$window" 5
 click 544 484
 
 wait_for_file "$work/cwd/Map.btl"
-expected=$(printf '%s\r\n' 5 9 19 \
-    1 0 0 1 1 0 1 2 0 \
-    1 2 1 \
-    3 4 4 3 5 4 3 6 4 \
-    6 9 18 | od -c)
+expected=$(typical_run_map)
 actual=$(od -c <"$work/cwd/Map.btl") || fail "no Map.btl was written"
 [[ $actual == "$expected" ]] || fail "Map.btl differs:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
 

@@ -7,6 +7,7 @@
 set -euo pipefail
 editor=$1 probe=$2 pictures=$3/pictures
 source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/../e2e/typical-run-map.sh"
 start_session
 
 # White blocks (selected at start): the press paints nothing, each move its cell.
@@ -24,11 +25,7 @@ xdotool type --delay 100 5
 click 544 484
 
 wait_for_file "$work/cwd/Map.btl"
-expected=$(printf '%s\r\n' 5 9 19 \
-    1 0 0 1 1 0 1 2 0 \
-    1 2 1 \
-    3 4 4 3 5 4 3 6 4 \
-    6 9 18 | od -c)
+expected=$(typical_run_map)
 actual=$(od -c <"$work/cwd/Map.btl") || fail "no Map.btl was written"
 [[ $actual == "$expected" ]] || fail "Map.btl differs:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
 
