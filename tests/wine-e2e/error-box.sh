@@ -9,7 +9,13 @@ set -euo pipefail
 editor=$1 probe=$2
 source "$(dirname "$0")/session.sh"
 start_xvfb
-mkdir -m 0755 "$work/cwd" # root's: the Wine user may read it, not write in it
+# A folder the Wine user may read but not write in: root's when the test runs
+# as root (Wine then runs as nobody), else the user's own without write bits.
+if [[ $(id -u) -eq 0 ]]; then
+    mkdir -m 0755 "$work/cwd"
+else
+    mkdir -m 0555 "$work/cwd"
+fi
 start_editor "$work/cwd"
 
 click 544 484
@@ -34,8 +40,10 @@ for ((i = 0; i < 50; i++)); do
 done
 probe errorbox >/dev/null && fail "the box is still open after OK"
 
-# The message loop goes on: the folder is the Wine user's now, and Save works.
+# The message loop goes on: the Wine user may write in the folder now, and
+# Save works.
 chown "$wine_user:$wine_group" "$work/cwd"
+chmod 0755 "$work/cwd"
 click 544 484
 wait_for_file "$work/cwd/Map.btl"
 kill -0 "$editor_pid" || fail "the editor ended"
