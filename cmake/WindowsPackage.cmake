@@ -2,11 +2,27 @@
 #   tank-map-editor-<version>-windows-x64-setup.exe   the installer (CPack, NSIS)
 #   tank-map-editor-<version>-windows-x64.zip         the portable copy
 # Both hold the program tank-map-editor.exe and the licence; the zip also a
-# README.txt. Text files get Windows line ends.
+# README.txt. Text files get Windows line ends. The program they carry is
+# stripped; its debugging symbols stay in the build, beside that copy.
 if(NOT TARGET tank-map-editor)
     message(STATUS "No tank-map-editor target: no Windows packages")
     return()
 endif()
+
+# The shipped program without its debugging sections (about 60 % of the
+# file), and those sections kept in tank-map-editor.exe.debug beside it. The
+# stripped copy names the symbols file (.gnu_debuglink), so gdb finds it when
+# the two lie in one folder.
+set(TANK_SHIPPED_PROGRAM ${PROJECT_BINARY_DIR}/packaging/program/tank-map-editor.exe)
+set(shipped_symbols ${TANK_SHIPPED_PROGRAM}.debug)
+add_custom_command(OUTPUT ${TANK_SHIPPED_PROGRAM} ${shipped_symbols}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging/program
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:tank-map-editor> ${shipped_symbols}
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${shipped_symbols}
+            $<TARGET_FILE:tank-map-editor> ${TANK_SHIPPED_PROGRAM}
+    DEPENDS tank-map-editor
+    COMMENT "Stripping the shipped program"
+    VERBATIM)
 
 set(TANK_PACKAGE_BASE tank-map-editor-${TANK_VERSION}-windows-x64)
 set(package_root ${PROJECT_BINARY_DIR}/packages)
@@ -54,12 +70,12 @@ set(cpack_folder ${PROJECT_BINARY_DIR}/packaging/cpack)
 add_custom_command(OUTPUT ${installer}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${cpack_folder} ${installer_files}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${installer_files}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tank-map-editor> ${text_root}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${TANK_SHIPPED_PROGRAM} ${text_root}/LICENSE.txt
             ${installer_files}
     COMMAND ${CMAKE_CPACK_COMMAND} -G NSIS --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
             -B ${cpack_folder}
     COMMAND ${CMAKE_COMMAND} -E copy ${cpack_folder}/${TANK_PACKAGE_BASE}-setup.exe ${installer}
-    DEPENDS tank-map-editor ${text_root}/LICENSE.txt
+    DEPENDS ${TANK_SHIPPED_PROGRAM} ${text_root}/LICENSE.txt
             ${PROJECT_SOURCE_DIR}/packaging/windows/NSIS.template.in ${TANK_WINDOWS_ICON_FILE}
     COMMENT "Making the Windows installer"
     VERBATIM)
@@ -68,11 +84,11 @@ set(zip ${package_root}/${TANK_PACKAGE_BASE}.zip)
 set(zip_folder ${PROJECT_BINARY_DIR}/packaging/zip)
 add_custom_command(OUTPUT ${zip}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_folder} ${package_root}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tank-map-editor> ${text_root}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${TANK_SHIPPED_PROGRAM} ${text_root}/LICENSE.txt
             ${text_root}/README.txt ${zip_folder}
     COMMAND ${PROJECT_SOURCE_DIR}/packaging/windows/make-zip ${zip} ${PROJECT_SOURCE_DIR}
             ${TANK_RELEASE_EPOCH} ${zip_folder} tank-map-editor.exe LICENSE.txt README.txt
-    DEPENDS tank-map-editor ${text_root}/LICENSE.txt ${text_root}/README.txt
+    DEPENDS ${TANK_SHIPPED_PROGRAM} ${text_root}/LICENSE.txt ${text_root}/README.txt
             ${PROJECT_SOURCE_DIR}/packaging/windows/make-zip
     COMMENT "Making the portable zip"
     VERBATIM)
