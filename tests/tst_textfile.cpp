@@ -289,6 +289,10 @@ TEST_CASE("a kill at any moment leaves a whole map, and the next save sweeps the
     const std::string second = bigMap('3');
     int leftovers = 0;
     int leftoversAboutToBeMoved = 0;
+    // Real Windows is needed for that check: Wine never shows the flag.
+    const bool daclProtectionShows = systemShowsDaclProtection(folder);
+    if (onWindows() && !daclProtectionShows)
+        MESSAGE("this system shows no DACL as protected: the leftovers' protection goes unchecked");
     for (int kill = 0; kill < 20; ++kill) {
         CAPTURE(kill);
         SavingProcess saving(folder, first, second);
@@ -318,6 +322,10 @@ TEST_CASE("a kill at any moment leaves a whole map, and the next save sweeps the
                 };
                 CHECK(access(name) == access("Map.btl"));
                 ++leftoversAboutToBeMoved;
+            } else if (daclProtectionShows) {
+                // Made with an ACL of its own that inherits nothing: the
+                // folder's entries for others never reach the unfinished map.
+                CHECK(leftoverDaclIsProtected(folder, name));
             }
             ++leftovers;
         }

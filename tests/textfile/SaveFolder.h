@@ -102,6 +102,12 @@ bool onWindows();
 
 // What a leftover temporary file allows: "" when its owner alone may open it.
 std::string leftoverAccess(const SaveFolder &folder, const std::string &name);
+// Whether its DACL is protected, so that it took none of the entries the
+// folder passes on to new files (Windows; POSIX files have no DACL).
+bool leftoverDaclIsProtected(const SaveFolder &folder, const std::string &name);
+// Whether a file's DACL shows that it is protected, as Windows keeps it.
+// Wine keeps no ACLs of its own and never shows it: false there.
+bool systemShowsDaclProtection(const SaveFolder &folder);
 
 // A child started by the test runs this instead of the tests; returns its exit
 // code, or -1 when the arguments are not a child's.

@@ -384,6 +384,16 @@ std::string leftoverAccess(const SaveFolder &folder, const std::string &name)
     return (st.st_mode & 077) == 0 ? "" : "mode " + std::to_string(st.st_mode & 07777);
 }
 
+bool leftoverDaclIsProtected(const SaveFolder &, const std::string &)
+{
+    return true; // no DACL, nothing to inherit through it
+}
+
+bool systemShowsDaclProtection(const SaveFolder &)
+{
+    return false;
+}
+
 int runAsChild(int, char **)
 {
     return -1; // children are forked here, not started again

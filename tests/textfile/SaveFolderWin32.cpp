@@ -512,6 +512,27 @@ std::string leftoverAccess(const SaveFolder &folder, const std::string &name)
     return others.empty() ? "" : "also open to " + others;
 }
 
+bool leftoverDaclIsProtected(const SaveFolder &folder, const std::string &name)
+{
+    const std::vector<BYTE> security =
+        securityOf(wide(folder.path() + "\\" + name), DACL_SECURITY_INFORMATION);
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    return !security.empty() &&
+           GetSecurityDescriptorControl(const_cast<BYTE *>(security.data()), &control, &revision) &&
+           (control & SE_DACL_PROTECTED) != 0;
+}
+
+bool systemShowsDaclProtection(const SaveFolder &folder)
+{
+    const std::string probe = "dacl-probe";
+    const bool shows = folder.write(probe, "") &&
+                       allowOwnerOnly(wide(folder.path() + "\\" + probe), FILE_ALL_ACCESS) &&
+                       leftoverDaclIsProtected(folder, probe);
+    folder.remove(probe);
+    return shows;
+}
+
 int runAsChild(int argc, char **argv)
 {
     if (argc < 3 || std::string(argv[1]) != "--child")
