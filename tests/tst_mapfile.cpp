@@ -770,9 +770,11 @@ void tst_MapFile::onlyLeftoversOfGoneSavesOnThisHostAreRemoved()
     QStringList removed{name(MapName, host, gone, 0), name(MapName, host, gone, 3)};
     if (!computer.isEmpty()) {
         // A save killed half-way leaves its named temporary file.
-        QCOMPARE(
-            saveInChild(dir.path(), Constraint::KilledBeforeTheMapIsComplete, fullMap(), computer),
-            QString("<child killed by signal %1>").arg(SIGSYS));
+        const QString killed =
+            saveInChild(dir.path(), Constraint::KilledBeforeTheMapIsComplete, fullMap(), computer);
+        if (killed == "<could not name the computer>")
+            QSKIP("this machine gives no UTS namespace of one's own");
+        QCOMPARE(killed, QString("<child killed by signal %1>").arg(SIGSYS));
         const QStringList leftover = entries(dir.path());
         QCOMPARE(leftover.size(), 1);
         QVERIFY2(leftover.first().startsWith(".Map.btl." + computer + "."),
