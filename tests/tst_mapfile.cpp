@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
+#include <sched.h>
 #include <seccomp.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -69,6 +70,8 @@ enum class Constraint {
     OpenFileLimit,
     DeletedDirectory,
     FchmodFails,
+    // As on a filesystem that cannot store the mode it is asked for.
+    FchmodNotPermitted,
     // As on a filesystem without unnamed files, and killed at the first
     // moment that the named temporary file could be seen before it is complete.
     KilledBeforeTheMapIsComplete,
@@ -77,16 +80,19 @@ enum class Constraint {
 // The kernel itself refuses or ends what the save asks for.
 bool confine(Constraint constraint)
 {
-    if (constraint != Constraint::FchmodFails &&
-        constraint != Constraint::KilledBeforeTheMapIsComplete)
+    const bool fchmodFails =
+        constraint == Constraint::FchmodFails || constraint == Constraint::FchmodNotPermitted;
+    if (!fchmodFails && constraint != Constraint::KilledBeforeTheMapIsComplete)
         return true;
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
     if (!filter)
         return false;
     bool added = false;
-    if (constraint == Constraint::FchmodFails) {
-        added = seccomp_rule_add(filter, SCMP_ACT_ERRNO(EIO), SCMP_SYS(fchmod), 0) == 0 &&
-                seccomp_rule_add(filter, SCMP_ACT_ERRNO(EIO), SCMP_SYS(fchmodat), 0) == 0;
+    if (fchmodFails) {
+        const uint32_t refusal =
+            SCMP_ACT_ERRNO(constraint == Constraint::FchmodFails ? EIO : EPERM);
+        added = seccomp_rule_add(filter, refusal, SCMP_SYS(fchmod), 0) == 0 &&
+                seccomp_rule_add(filter, refusal, SCMP_SYS(fchmodat), 0) == 0;
     } else {
         const auto unnamed = [&](int call, unsigned flagsArgument) {
             return seccomp_rule_add(
@@ -103,12 +109,22 @@ bool confine(Constraint constraint)
     return loaded;
 }
 
+// Gives the calling process a computer name of its own: a UTS namespace.
+bool nameThisComputer(const QString &name)
+{
+    const QByteArray bytes = name.toLocal8Bit();
+    return unshare(CLONE_NEWUTS) == 0 && sethostname(bytes.constData(), bytes.size()) == 0;
+}
+
 // Saves Map.btl in directory from a child process under the constraint and
-// returns the error text, or an empty string when the save succeeded.
+// returns the error text, or an empty string when the save succeeded. Given a
+// computer name, the child runs on a computer of that name.
 // UBSan checks a vptr through a pipe of its own, which the open-file limit
 // denies it, so that check is off here.
-__attribute__((no_sanitize("vptr"))) QString
-saveInChild(const QString &directory, Constraint constraint, const std::string &map = fullMap())
+__attribute__((no_sanitize("vptr"))) QString saveInChild(const QString &directory,
+                                                         Constraint constraint,
+                                                         const std::string &map = fullMap(),
+                                                         const QString &computer = {})
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -120,6 +136,8 @@ saveInChild(const QString &directory, Constraint constraint, const std::string &
         try {
             if (chdir(QFile::encodeName(directory).constData()) != 0)
                 throw std::runtime_error("<chdir failed>");
+            if (!computer.isEmpty() && !nameThisComputer(computer))
+                throw std::runtime_error("<could not name the computer>");
             if (constraint == Constraint::Unprivileged && geteuid() == 0) {
                 if (setgid(Nobody) != 0 || setuid(Nobody) != 0)
                     throw std::runtime_error("<could not drop privileges>");
@@ -194,6 +212,7 @@ enum class Situation {
     FifoWithoutReader,
     FifoWhoseReaderLeaves,
     NoMapInFolderNotWritable,
+    DropBox,
 };
 enum class Content { OldMap, NewMap, NewMapsFirstPage, Nothing, NoFile };
 
@@ -323,6 +342,15 @@ public:
         case Situation::NoMapInFolderNotWritable:
             // Root's folder for nobody; the user's own read-only folder otherwise.
             return chmod(folder(), root ? 0755 : 0555) == 0 ? "" : "<cannot protect the folder>";
+        case Situation::DropBox:
+            // Root's folder that the user may enter and write but not list,
+            // the user's own map in it.
+            if (!root)
+                return "a folder of another owner's needs root";
+            if (!writeFile(mapPath, m_oldMap) || chmod(map(), 0644) != 0 ||
+                chown(map(), Nobody, Nobody) != 0 || chmod(folder(), 0733) != 0)
+                return "<cannot arrange the drop box>";
+            return "";
         }
         return "<unknown situation>";
     }
@@ -484,6 +512,7 @@ private slots:
     void savingTwiceGivesIdenticalFiles();
     void symlinkTargetIsReplacedKeepingItsPermissions();
     void killedSavesLeaveACompleteMapAndNoLeftovers();
+    void onlyLeftoversOfGoneSavesOnThisHostAreRemoved_data();
     void onlyLeftoversOfGoneSavesOnThisHostAreRemoved();
     void saveRefusesWhatTheShellWould_data();
     void saveRefusesWhatTheShellWould();
@@ -559,6 +588,12 @@ void tst_MapFile::saveInRealFolders_data()
     QTest::newRow("fchmod refused by the kernel: the old map and its mode stay")
         << Situation::Plain << Constraint::FchmodFails << "I/O error 5" << Content::OldMap
         << OldMap;
+    // EPERM: the mode cannot be given to a new file, so the map is written in place.
+    QTest::newRow("fchmod not permitted: written in place, the mode stays")
+        << Situation::Plain << Constraint::FchmodNotPermitted << "" << Content::NewMap << OldMap;
+    // The folder can be opened only as a place, not listed, as the shell needs no more.
+    QTest::newRow("a drop box (mode 0733): replaced as the shell may write it")
+        << Situation::DropBox << Constraint::Unprivileged << "" << Content::NewMap << OldMap;
 }
 
 void tst_MapFile::saveInRealFolders()
@@ -583,6 +618,8 @@ void tst_MapFile::saveInRealFolders()
         QVERIFY(disk.fill());
     const QStringList before = entries(dir.path());
     const FileKind kindBefore = fileKind(arranged.mapPath);
+    if (situation == Situation::DropBox)
+        QVERIFY2(shellMayWrite(arranged.mapPath), "the shell may not write Map.btl there either");
 
     QCOMPARE(saveInChild(dir.path(), constraint), message);
 
@@ -702,13 +739,27 @@ void tst_MapFile::killedSavesLeaveACompleteMapAndNoLeftovers()
     QCOMPARE(entries(dir.path()), QStringList{MapName});
 }
 
+void tst_MapFile::onlyLeftoversOfGoneSavesOnThisHostAreRemoved_data()
+{
+    QTest::addColumn<QString>("computer");
+
+    QTest::newRow("this computer's own name") << QString();
+    // A leftover's name is read from its end: the computer's name has dots.
+    QTest::newRow("a dotted name, with a killed save's leftover") << QString("pc.example.com");
+}
+
+// Saves run on a computer of the row's name, in a UTS namespace of their own.
 void tst_MapFile::onlyLeftoversOfGoneSavesOnThisHostAreRemoved()
 {
+    QFETCH(QString, computer);
+
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    if (!computer.isEmpty() && geteuid() != 0)
+        QSKIP("naming the computer needs root");
     char hostName[256] = {};
     QVERIFY(gethostname(hostName, sizeof hostName - 1) == 0);
-    const QString host = QString::fromLocal8Bit(hostName);
+    const QString host = computer.isEmpty() ? QString::fromLocal8Bit(hostName) : computer;
     const pid_t gone = fork();
     if (gone == 0)
         _exit(0);
@@ -716,17 +767,32 @@ void tst_MapFile::onlyLeftoversOfGoneSavesOnThisHostAreRemoved()
     const auto name = [](const QString &stem, const QString &host, pid_t pid, int number) {
         return QString(".%1.%2.%3.%4.tmp").arg(stem, host).arg(pid).arg(number);
     };
-    const QStringList removed{name(MapName, host, gone, 0), name(MapName, host, gone, 3)};
+    QStringList removed{name(MapName, host, gone, 0), name(MapName, host, gone, 3)};
+    if (!computer.isEmpty()) {
+        // A save killed half-way leaves its named temporary file.
+        const QString killed =
+            saveInChild(dir.path(), Constraint::KilledBeforeTheMapIsComplete, fullMap(), computer);
+        if (killed == "<could not name the computer>")
+            QSKIP("this machine gives no UTS namespace of one's own");
+        QCOMPARE(killed, QString("<child killed by signal %1>").arg(SIGSYS));
+        const QStringList leftover = entries(dir.path());
+        QCOMPARE(leftover.size(), 1);
+        QVERIFY2(leftover.first().startsWith(".Map.btl." + computer + "."),
+                 qPrintable(leftover.first()));
+        removed += leftover;
+    }
     const QStringList kept{
         name(MapName, "other-host", gone, 0), // its writer may run over there
         name(MapName, host, getpid(), 0),     // a live writer, here
         name("Other.btl", host, gone, 0),     // not Map.btl's
         QString(".Map.btl.%1.tmp").arg(gone), // not the pattern
     };
-    for (const QString &leftover : removed + kept)
-        QVERIFY(writeFile(dir.filePath(leftover), "half a map"));
+    for (const QString &leftover : removed + kept) {
+        if (!QFileInfo::exists(dir.filePath(leftover)))
+            QVERIFY(writeFile(dir.filePath(leftover), "half a map"));
+    }
 
-    QCOMPARE(saveInChild(dir.path(), Constraint::None), QString());
+    QCOMPARE(saveInChild(dir.path(), Constraint::None, fullMap(), computer), QString());
 
     QStringList expected = kept + QStringList{MapName};
     expected.sort();

@@ -40,6 +40,8 @@ std::string bigMap(char fill)
 }
 
 const std::string NewMap = bigMap('1');
+// Longer than the new map: written in place, its tail must not stay behind.
+const std::string LongOldMap = std::string(30000, '4') + "\r\n";
 
 // The folder that tests/textfile/arranged-by-root.sh made for the one case it
 // runs, if any.
@@ -129,6 +131,14 @@ TEST_CASE("a failed save keeps the old map, changes nothing and leaves nothing b
              return (other = holdOpen(folder, "Map.btl", Holding::ReadingSharingWrite)) != nullptr;
          },
          {"I/O error 32", nullptr}},
+        // Opening the map shares reading alone, so a writer that shares
+        // everything still stops the save before its move.
+        {"another program writes Map.btl, sharing reading, writing and deleting",
+         "Map.btl",
+         [](SaveFolder &folder, auto &other) {
+             return (other = holdOpen(folder, "Map.btl", Holding::WritingSharingAll)) != nullptr;
+         },
+         {"I/O error 32", nullptr}},
         {"a name Windows does not allow",
          "Map<.btl",
          [](SaveFolder &, auto &) { return true; },
@@ -208,17 +218,21 @@ TEST_CASE("the map is written in place where replacing it would change it")
         CHECK(folder.identity("Map.btl") == identity);
         CHECK(folder.entries() == std::vector<std::string>{"Map.btl"});
     }
-    SUBCASE("Map.btl has another name: both names show the new map")
+    SUBCASE("Map.btl has another name: both names show the new map, and nothing of a longer old "
+            "one")
     {
-        SaveFolder folder;
-        REQUIRE(folder.write("Map.btl", OldMap));
-        REQUIRE(folder.hardLink("Map.btl", "game.btl"));
+        for (const std::string &oldMap : {OldMap, LongOldMap}) {
+            CAPTURE(oldMap.size());
+            SaveFolder folder;
+            REQUIRE(folder.write("Map.btl", oldMap));
+            REQUIRE(folder.hardLink("Map.btl", "game.btl"));
 
-        CHECK(folder.save("Map.btl", NewMap) == "");
+            CHECK(folder.save("Map.btl", NewMap) == "");
 
-        CHECK(folder.read("Map.btl") == NewMap);
-        CHECK(folder.read("game.btl") == NewMap);
-        CHECK(folder.entries() == std::vector<std::string>{"Map.btl", "game.btl"});
+            CHECK(folder.read("Map.btl") == NewMap);
+            CHECK(folder.read("game.btl") == NewMap);
+            CHECK(folder.entries() == std::vector<std::string>{"Map.btl", "game.btl"});
+        }
     }
 }
 
@@ -275,10 +289,15 @@ TEST_CASE("a kill at any moment leaves a whole map, and the next save sweeps the
     const std::string second = bigMap('3');
     int leftovers = 0;
     int leftoversAboutToBeMoved = 0;
+    // Real Windows is needed for that check: Wine never shows the flag.
+    const bool daclProtectionShows = systemShowsDaclProtection(folder);
+    if (onWindows() && !daclProtectionShows)
+        MESSAGE("this system shows no DACL as protected: the leftovers' protection goes unchecked");
     for (int kill = 0; kill < 20; ++kill) {
         CAPTURE(kill);
         SavingProcess saving(folder, first, second);
-        REQUIRE_MESSAGE(saving.kill(), "the saving process ended before it was killed");
+        REQUIRE_MESSAGE(saving.kill(),
+                        "the saving process ended before it was killed: " << saving.howItEnded());
         const std::string found = folder.read("Map.btl");
         CHECK((found == OldMap || found == first || found == second));
         for (const std::string &name : folder.entries()) {
@@ -303,6 +322,10 @@ TEST_CASE("a kill at any moment leaves a whole map, and the next save sweeps the
                 };
                 CHECK(access(name) == access("Map.btl"));
                 ++leftoversAboutToBeMoved;
+            } else if (daclProtectionShows) {
+                // Made with an ACL of its own that inherits nothing: the
+                // folder's entries for others never reach the unfinished map.
+                CHECK(leftoverDaclIsProtected(folder, name));
             }
             ++leftovers;
         }

@@ -62,14 +62,17 @@ public:
     virtual unsigned long id() const = 0;
 };
 enum class Holding {
-    Exclusively,        // sharing nothing, as a program that locks the map
-    ReadingSharingWrite // reading, letting others read and write (C's fopen)
+    Exclusively,         // sharing nothing, as a program that locks the map
+    ReadingSharingWrite, // reading, letting others read and write (C's fopen)
+    WritingSharingAll    // writing, letting others read, write and delete
 };
 // Null where this platform has no such thing.
 std::unique_ptr<OtherProgram> holdOpen(const SaveFolder &folder, const std::string &name,
                                        Holding how);
 
 // A process that saves Map.btl in folder over and over, alternating two maps.
+// Once made, it has saved once and is in the middle of another save: it holds
+// a temporary file of its own in the folder, unless it has ended.
 class SavingProcess
 {
 public:
@@ -82,9 +85,12 @@ public:
     // ended already.
     bool kill();
     unsigned long id() const { return m_id; }
+    // How it ended by itself, when kill() found it ended.
+    std::string howItEnded() const { return m_howItEnded; }
 
 private:
     unsigned long m_id = 0;
+    std::string m_howItEnded;
     std::shared_ptr<void> m_process; // the Windows process handle, closed when it goes
 };
 
@@ -96,6 +102,12 @@ bool onWindows();
 
 // What a leftover temporary file allows: "" when its owner alone may open it.
 std::string leftoverAccess(const SaveFolder &folder, const std::string &name);
+// Whether its DACL is protected, so that it took none of the entries the
+// folder passes on to new files (Windows; POSIX files have no DACL).
+bool leftoverDaclIsProtected(const SaveFolder &folder, const std::string &name);
+// Whether a file's DACL shows that it is protected, as Windows keeps it.
+// Wine keeps no ACLs of its own and never shows it: false there.
+bool systemShowsDaclProtection(const SaveFolder &folder);
 
 // A child started by the test runs this instead of the tests; returns its exit
 // code, or -1 when the arguments are not a child's.

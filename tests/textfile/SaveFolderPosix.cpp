@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <random>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +77,34 @@ template <typename Work> std::string inChild(const std::string &folder, Work wor
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "<child ended with status " + std::to_string(status) + ">";
     return answer;
+}
+
+// Whether the process holds a file in folder other than Map.btl: the
+// temporary file of a save under way, named or (O_TMPFILE) not.
+bool holdsATemporaryFile(pid_t pid, const std::string &folder)
+{
+    DIR *fds = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
+    if (!fds)
+        return false;
+    bool holds = false;
+    while (const dirent *entry = readdir(fds)) {
+        char target[4096];
+        const ssize_t length = readlinkat(dirfd(fds), entry->d_name, target, sizeof target);
+        if (length <= 0 || length == ssize_t(sizeof target))
+            continue;
+        const std::string path(target, static_cast<std::size_t>(length));
+        holds = holds || (path.rfind(folder + "/", 0) == 0 && path != folder + "/Map.btl");
+    }
+    closedir(fds);
+    return holds;
+}
+
+// Whether the child has ended, leaving it to be waited for.
+bool hasEnded(pid_t pid)
+{
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
 }
 
 void removeTree(const std::string &path)
@@ -278,18 +306,23 @@ SavingProcess::SavingProcess(const SaveFolder &folder, const std::string &first,
                 writeTextFile("Map.btl", second);
                 writeTextFile("Map.btl", first);
             }
+        } catch (const EInOutError &error) {
+            _exit(100 + error.ErrorCode);
         } catch (...) {
             _exit(1);
         }
     }
     close(saved[1]);
+    if (pid < 0)
+        return;
     m_id = static_cast<unsigned long>(pid);
-    // Killed only once it saves, somewhere within the next few saves.
+    // It is killed when it has saved once and is in the middle of another
+    // save: decided by what it has done, never by a clock.
     char signal;
     (void)!::read(saved[0], &signal, 1);
     close(saved[0]);
-    static std::mt19937 random{std::random_device{}()};
-    usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
+    while (!hasEnded(pid) && !holdsATemporaryFile(pid, folder.path()))
+        sched_yield();
 }
 
 SavingProcess::~SavingProcess()
@@ -303,12 +336,18 @@ bool SavingProcess::kill()
     if (pid <= 0)
         return false;
     int status = 0;
-    const bool running = waitpid(pid, &status, WNOHANG) == 0;
-    if (running) {
+    const pid_t waited = waitpid(pid, &status, WNOHANG);
+    if (waited == 0) {
         ::kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
+        return true;
     }
-    return running;
+    if (waited == pid) {
+        m_howItEnded = WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status)) +
+                                               " (100 + the error's code: a save failed)"
+                                         : "signal " + std::to_string(WTERMSIG(status));
+    }
+    return false;
 }
 
 unsigned long idOfAnEndedProcess()
@@ -343,6 +382,16 @@ std::string leftoverAccess(const SaveFolder &folder, const std::string &name)
     if (stat((folder.path() + "/" + name).c_str(), &st) != 0)
         return "<missing>";
     return (st.st_mode & 077) == 0 ? "" : "mode " + std::to_string(st.st_mode & 07777);
+}
+
+bool leftoverDaclIsProtected(const SaveFolder &, const std::string &)
+{
+    return true; // no DACL, nothing to inherit through it
+}
+
+bool systemShowsDaclProtection(const SaveFolder &)
+{
+    return false;
 }
 
 int runAsChild(int, char **)

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 #include <thread>
 
 #include <windows.h>
@@ -141,10 +140,12 @@ private:
 
 int holdInChild(const std::wstring &path, const std::wstring &how, const std::wstring &ready)
 {
-    const bool exclusively = how == L"exclusively";
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                                    exclusively ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool writing = how == L"writing";
+    const DWORD sharing = how == L"exclusively" ? 0
+                          : writing ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
+                                    : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    const HANDLE file = CreateFileW(path.c_str(), writing ? GENERIC_WRITE : GENERIC_READ, sharing,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return 2;
     const HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, ready.c_str());
@@ -182,9 +183,22 @@ int saveInChild(const std::wstring &firstPath, const std::wstring &secondPath,
             writeTextFile("Map.btl", second);
             writeTextFile("Map.btl", first);
         }
-    } catch (const EInOutError &) {
-        return 1;
+    } catch (const EInOutError &error) {
+        return 1000 + error.ErrorCode;
     }
+}
+
+// Whether the process with this id has a temporary file in folder: the one
+// of a save under way (the name carries its writer's process number).
+bool holdsATemporaryFile(const SaveFolder &folder, unsigned long id)
+{
+    const std::string writer = "." + std::to_string(id) + ".";
+    for (const std::string &name : folder.entries()) {
+        if (name.rfind(".Map.btl.", 0) == 0 && name.find(writer) != std::string::npos &&
+            name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+            return true;
+    }
+    return false;
 }
 
 int nextFolderNumber = 0;
@@ -369,9 +383,11 @@ std::unique_ptr<OtherProgram> holdOpen(const SaveFolder &folder, const std::stri
 {
     const std::wstring ready = L"tst_textfile_held_" + std::to_wstring(GetCurrentProcessId());
     const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, ready.c_str());
-    const PROCESS_INFORMATION child =
-        startChild({L"hold", wide(folder.path() + "\\" + name),
-                    how == Holding::Exclusively ? L"exclusively" : L"sharing", ready});
+    const PROCESS_INFORMATION child = startChild({L"hold", wide(folder.path() + "\\" + name),
+                                                  how == Holding::Exclusively ? L"exclusively"
+                                                  : how == Holding::WritingSharingAll ? L"writing"
+                                                                                      : L"sharing",
+                                                  ready});
     if (!child.hProcess) {
         CloseHandle(event);
         return nullptr;
@@ -399,12 +415,15 @@ SavingProcess::SavingProcess(const SaveFolder &folder, const std::string &first,
     if (child.hProcess)
         m_process.reset(child.hProcess, CloseHandle);
     m_id = child.dwProcessId;
-    // Killed only once it saves, somewhere within the next save or two.
+    // It is killed when it has saved once and is in the middle of another
+    // save: decided by what it has done, never by a clock.
     const HANDLE waitFor[] = {event, child.hProcess};
-    WaitForMultipleObjects(2, waitFor, FALSE, 30000);
+    if (child.hProcess)
+        WaitForMultipleObjects(2, waitFor, FALSE, INFINITE);
     CloseHandle(event);
-    static std::mt19937 random{std::random_device{}()};
-    Sleep(std::uniform_int_distribution<DWORD>(0, 100)(random));
+    while (child.hProcess && WaitForSingleObject(child.hProcess, 0) == WAIT_TIMEOUT &&
+           !holdsATemporaryFile(folder, m_id))
+        Sleep(0);
 }
 
 SavingProcess::~SavingProcess()
@@ -415,8 +434,15 @@ SavingProcess::~SavingProcess()
 bool SavingProcess::kill()
 {
     const HANDLE process = m_process.get();
-    if (!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0)
+    if (!process)
         return false;
+    if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) {
+        DWORD code = 0;
+        GetExitCodeProcess(process, &code);
+        m_howItEnded =
+            "exit code " + std::to_string(code) + " (1000 + the error's code: a save failed)";
+        return false;
+    }
     TerminateProcess(process, 9);
     WaitForSingleObject(process, INFINITE);
     return true;
@@ -484,6 +510,27 @@ std::string leftoverAccess(const SaveFolder &folder, const std::string &name)
         LocalFree(text);
     }
     return others.empty() ? "" : "also open to " + others;
+}
+
+bool leftoverDaclIsProtected(const SaveFolder &folder, const std::string &name)
+{
+    const std::vector<BYTE> security =
+        securityOf(wide(folder.path() + "\\" + name), DACL_SECURITY_INFORMATION);
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    return !security.empty() &&
+           GetSecurityDescriptorControl(const_cast<BYTE *>(security.data()), &control, &revision) &&
+           (control & SE_DACL_PROTECTED) != 0;
+}
+
+bool systemShowsDaclProtection(const SaveFolder &folder)
+{
+    const std::string probe = "dacl-probe";
+    const bool shows = folder.write(probe, "") &&
+                       allowOwnerOnly(wide(folder.path() + "\\" + probe), FILE_ALL_ACCESS) &&
+                       leftoverDaclIsProtected(folder, probe);
+    folder.remove(probe);
+    return shows;
 }
 
 int runAsChild(int argc, char **argv)
