@@ -7,6 +7,7 @@
 
 #include <doctest/doctest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,22 @@ namespace {
 
 struct TextCase
 {
-    const char *name;
-    const char *given;
-    const char *expected;
+    std::string name;
+    std::string given;
+    std::string expected;
 };
 
 constexpr Pixel White = rgb(255, 255, 255);
 constexpr Pixel Red = rgb(255, 0, 0);
+
+// The reported rectangles as text, so that a failure shows them.
+std::string describe(const std::vector<TRect> &rects)
+{
+    std::ostringstream text;
+    for (const TRect &r : rects)
+        text << '(' << r.Left << ',' << r.Top << ")-(" << r.Right << ',' << r.Bottom << ") ";
+    return text.str();
+}
 
 bool contains(const TRect &rect, int x, int y)
 {
@@ -68,7 +78,7 @@ TEST_CASE("drawing on a canvas copies and reports only the changed pixels")
 {
     struct Case
     {
-        const char *name;
+        std::string name;
         int x, y;
         TRect changed;
     };
@@ -92,8 +102,9 @@ TEST_CASE("drawing on a canvas copies and reports only the changed pixels")
 
         target.Canvas()->Draw(row.x, row.y, &graphic);
 
-        CHECK(reported ==
-              (row.changed.IsEmpty() ? std::vector<TRect>{} : std::vector<TRect>{row.changed}));
+        const std::vector<TRect> expected =
+            row.changed.IsEmpty() ? std::vector<TRect>{} : std::vector<TRect>{row.changed};
+        CHECK(describe(reported) == describe(expected));
         for (int y = 0; y < 10; ++y) {
             for (int x = 0; x < 10; ++x) {
                 INFO("pixel ", x, ",", y);

@@ -1,7 +1,6 @@
 #include "QtApplication.h"
 
 #include "QtBackend.h"
-#include "TForm.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
