@@ -8,7 +8,9 @@
 
 #include <doctest/doctest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,42 @@ std::string hex(const std::string &bytes)
     return out;
 }
 
+// The differences of one lead byte that come out alike, as one line: the
+// first sequence, and how many more there were.
+class SequenceDifferences
+{
+public:
+    void add(const std::string &sequence, const std::string &actual, const std::string &expected)
+    {
+        const std::string line = hex(actual) + "not " + hex(expected);
+        const auto key = std::make_pair(sequence.front(), line);
+        auto found = m_counts.find(key);
+        if (found == m_counts.end()) {
+            m_counts.emplace(key, 1);
+            m_firsts.push_back({sequence, key});
+        } else {
+            ++found->second;
+        }
+    }
+
+    std::string text() const
+    {
+        std::string out;
+        for (const auto &[sequence, key] : m_firsts) {
+            out += hex(sequence) + "-> " + key.second;
+            if (const int more = m_counts.at(key) - 1; more > 0)
+                out += "and " + std::to_string(more) + " more";
+            out += '\n';
+        }
+        return out;
+    }
+
+private:
+    using Key = std::pair<char, std::string>;
+    std::map<Key, int> m_counts;
+    std::vector<std::pair<std::string, Key>> m_firsts;
+};
+
 } // namespace
 
 TEST_CASE("the table gives the system's byte for every character of the BMP")
@@ -62,7 +100,7 @@ TEST_CASE("the table gives the system's byte for every character of the BMP")
                            "-> " + hex(actual) + "not " + hex(expected) + '\n';
         }
     }
-    CHECK(differences == SystemWindows1251Differences);
+    CHECK(differences == SystemCharacterDifferences);
     CHECK(held == 127); // the upper half, less the unassigned 0x98
 }
 
@@ -70,7 +108,7 @@ TEST_CASE("the table gives the system's byte for every character of the BMP")
 // not: each must become the one byte that the system's converter makes of it.
 TEST_CASE("the encoder gives the system's byte for every sequence shaped like UTF-8")
 {
-    std::string differences;
+    SequenceDifferences differences;
     for (unsigned lead = 0xC0; lead <= 0xFF; ++lead) {
         const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
         const unsigned tails = 1u << (6 * (length - 1));
@@ -81,10 +119,10 @@ TEST_CASE("the encoder gives the system's byte for every sequence shaped like UT
             const std::string expected = systemWindows1251(sequence);
             const std::string actual = encodeTankCount(sequence);
             if (actual != expected)
-                differences += hex(sequence) + "-> " + hex(actual) + "not " + hex(expected) + '\n';
+                differences.add(sequence, actual, expected);
         }
     }
-    CHECK_MESSAGE(differences.empty(), differences);
+    CHECK(differences.text() == SystemSequenceDifferences);
 }
 
 TEST_CASE("a character beyond the BMP")

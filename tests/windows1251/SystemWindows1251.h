@@ -8,5 +8,7 @@
 std::string systemWindows1251(const std::string &utf8);
 
 // Where the system's converter is known to differ from the map format's
-// table, one line per character as the table test reports it.
-extern const char SystemWindows1251Differences[];
+// table, one line per character as the table test reports it, and from the
+// encoder, one line per lead byte and difference.
+extern const char SystemCharacterDifferences[];
+extern const char SystemSequenceDifferences[];

@@ -8,8 +8,11 @@
 // itself: one '?' for whatever it refuses or drops.
 std::string systemWindows1251(const std::string &utf8)
 {
-    static const iconv_t cd = iconv_open("WINDOWS-1251", "UTF-8");
-    REQUIRE(cd != reinterpret_cast<iconv_t>(-1));
+    static const iconv_t cd = [] {
+        const iconv_t opened = iconv_open("WINDOWS-1251", "UTF-8");
+        REQUIRE(opened != reinterpret_cast<iconv_t>(-1));
+        return opened;
+    }();
     std::string sequence = utf8;
     char converted[8];
     char *in = sequence.data();
@@ -22,4 +25,5 @@ std::string systemWindows1251(const std::string &utf8)
     return refused || out == converted ? "?" : std::string(converted, out);
 }
 
-const char SystemWindows1251Differences[] = "";
+const char SystemCharacterDifferences[] = "";
+const char SystemSequenceDifferences[] = "";

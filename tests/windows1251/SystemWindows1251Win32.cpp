@@ -24,5 +24,12 @@ std::string systemWindows1251(const std::string &utf8)
 
 // Windows' code page 1251 (Wine's too) gives its unassigned byte 0x98 to the
 // control character U+0098; glibc's iconv, and so the Linux build, does not.
+// Beyond the BMP, Wine writes one '?' for each half of the surrogate pair.
 // The file keeps the Linux bytes on both platforms.
-const char SystemWindows1251Differences[] = "U+00 98 -> 3F not 98 \n";
+const char SystemCharacterDifferences[] = "U+00 98 -> 3F not 98 \n";
+const char SystemSequenceDifferences[] = "C2 98 -> 3F not 98 \n"
+                                         "F0 90 80 80 -> 3F not 3F 3F and 196607 more\n"
+                                         "F1 80 80 80 -> 3F not 3F 3F and 262143 more\n"
+                                         "F2 80 80 80 -> 3F not 3F 3F and 262143 more\n"
+                                         "F3 80 80 80 -> 3F not 3F 3F and 262143 more\n"
+                                         "F4 80 80 80 -> 3F not 3F 3F and 65535 more\n";
