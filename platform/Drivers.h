@@ -100,7 +100,7 @@ public:
     virtual ~ApplicationDriver() = default;
     // The program file's name without its folder, UTF-8.
     virtual std::string programFileName() const = 0;
-    // Runs the event loop until the main form closes.
+    // Runs the event loop until the main form, already shown, closes.
     virtual int run(TForm &mainForm) = 0;
     // Modal, with the error icon and one OK button; returns when it closes.
     virtual void showError(const std::string &caption, const std::string &text, TForm *owner) = 0;

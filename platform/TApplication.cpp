@@ -1,7 +1,6 @@
 #include "TApplication.h"
 
 #include "Drivers.h"
-#include "TEvents.h"
 #include "TForm.h"
 
 TApplication *Application = nullptr;
@@ -42,15 +41,6 @@ std::string errorBoxText(std::string_view message)
     return std::string(message);
 }
 
-void RaiseEvent(const std::function<void()> &callHandler)
-{
-    try {
-        callHandler();
-    } catch (...) {
-        Application->HandleException(std::current_exception());
-    }
-}
-
 TApplication::TApplication(int &argc, char **argv)
     : m_driver(newApplicationDriver(argc, argv)),
       m_title(applicationTitle(m_driver->programFileName()))
@@ -71,7 +61,10 @@ bool TApplication::HasDisplay()
 
 int TApplication::Run()
 {
-    return m_mainForm ? m_driver->run(*m_mainForm) : 0;
+    if (!m_mainForm)
+        return 0;
+    m_mainForm->Show();
+    return m_driver->run(*m_mainForm);
 }
 
 void TApplication::HandleException(std::exception_ptr error)

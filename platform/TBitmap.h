@@ -20,10 +20,6 @@ public:
     int Height() const { return m_image.height; }
     bool Empty() const { return m_image.isNull(); }
 
-    // A transparent picture lets the pixels of this colour show what lies
-    // beneath; it is the colour of the bottom-left pixel.
-    Pixel TransparentColor() const { return transparentColorOf(m_image); }
-
     TCanvas *Canvas() { return &m_canvas; }
 
 private:

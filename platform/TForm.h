@@ -44,8 +44,8 @@ public:
     void setBorderStyle(TFormBorderStyle style) { m_borderStyle = style; }
     TBorderIcons BorderIcons() const { return m_borderIcons; }
     void setBorderIcons(TBorderIcons icons) { m_borderIcons = icons; }
-    TColor Color() const { return m_color; }
-    void setColor(TColor color) { m_color = color; }
+    // The button face is what every backend fills a form with already.
+    void setColor(TColor) {}
 
     // The designed font, and the screen density the layout was made for: the
     // font's point size is turned into pixels at this density, so text keeps
@@ -97,7 +97,6 @@ private:
     int m_clientHeight = 0;
     TFormBorderStyle m_borderStyle = bsSizeable;
     TBorderIcons m_borderIcons = biSystemMenu | biMinimize | biMaximize;
-    TColor m_color = clBtnFace;
     std::string m_fontName;
     int m_fontSize = 0;
     int m_pixelsPerInch = 96;

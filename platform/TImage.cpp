@@ -15,7 +15,6 @@ TImage::~TImage() = default;
 
 void TImage::setPicture(const std::string &name)
 {
-    m_pictureName = name;
     m_picture.Assign(pictureNamed(name));
     fitToPicture();
     m_driver->pictureReplaced();

@@ -20,7 +20,6 @@ public:
     ~TImage() override;
 
     const TBitmap *Picture() const { return &m_picture; }
-    const std::string &PictureName() const { return m_pictureName; }
     // Loads the picture by name (see NamedPictures.h).
     void setPicture(const std::string &name);
 
@@ -45,7 +44,6 @@ private:
     void fitToPicture();
 
     TBitmap m_picture;
-    std::string m_pictureName;
     bool m_autoSize = false;
     bool m_transparent = false;
     std::unique_ptr<ImageDriver> m_driver;

@@ -25,7 +25,6 @@ public:
         m_bits = on ? m_bits | static_cast<unsigned>(flag) : m_bits & ~static_cast<unsigned>(flag);
         return *this;
     }
-    constexpr unsigned bits() const { return m_bits; }
 
     friend constexpr bool operator==(TShiftState, TShiftState) = default;
     friend constexpr TShiftState operator|(TShiftState a, TShiftState b)

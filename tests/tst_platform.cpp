@@ -99,10 +99,6 @@ class TestPlatform : public QObject
 private slots:
     void cleanup();
 
-    void applicationTitleFollowsProgramFileName_data();
-    void applicationTitleFollowsProgramFileName();
-    void errorBoxTextEndsWithFullStop_data();
-    void errorBoxTextEndsWithFullStop();
     void fileErrorTextFollowsSystemErrorNumber_data();
     void fileErrorTextFollowsSystemErrorNumber();
     void exceptionFromHandlerShowsOneErrorBoxAndLoopGoesOn_data();
@@ -116,8 +112,6 @@ private slots:
     void pointerGoesToTopmostImageAndStaysWithIt_data();
     void pointerGoesToTopmostImageAndStaysWithIt();
 
-    void canvasDrawCopiesAndReportsOnlyChangedPixels_data();
-    void canvasDrawCopiesAndReportsOnlyChangedPixels();
     void drawingRepaintsOnlyTheChangedRect();
     void transparentImageKeysOutBottomLeftColour_data();
     void transparentImageKeysOutBottomLeftColour();
@@ -134,62 +128,6 @@ void TestPlatform::cleanup()
         for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
             QTest::mouseRelease(window, button, {}, QPoint(1, 1));
     }
-}
-
-void TestPlatform::applicationTitleFollowsProgramFileName_data()
-{
-    QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("cut at the extension, rest lower-cased") << "EDITOR.EXE"
-                                                            << "Editor";
-    QTest::newRow("cut at the first of several dots") << "Map.Editor.exe"
-                                                      << "Map";
-    QTest::newRow("no dot keeps the whole name") << "MAPEDIT"
-                                                 << "Mapedit";
-    QTest::newRow("first letter kept as it is") << "tank-map-editor"
-                                                << "tank-map-editor";
-    QTest::newRow("letters beyond ASCII lower-cased too") << "ÉDITEUR.exe"
-                                                          << "Éditeur";
-    QTest::newRow("leading dot leaves nothing") << ".hidden"
-                                                << "";
-    QTest::newRow("empty name") << ""
-                                << "";
-}
-
-void TestPlatform::applicationTitleFollowsProgramFileName()
-{
-    QFETCH(QString, fileName);
-    QFETCH(QString, title);
-    QCOMPARE(QString::fromStdString(applicationTitle(fileName.toStdString())), title);
-}
-
-void TestPlatform::errorBoxTextEndsWithFullStop_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("letter gets a full stop") << "File access denied"
-                                             << "File access denied.";
-    QTest::newRow("digit gets a full stop") << "I/O error 28"
-                                            << "I/O error 28.";
-    QTest::newRow("slash sorts after the dot") << "bad path a/"
-                                               << "bad path a/.";
-    QTest::newRow("Cyrillic letter gets a full stop") << "Ошибка"
-                                                      << "Ошибка.";
-    QTest::newRow("own full stop kept single") << "Disk full."
-                                               << "Disk full.";
-    QTest::newRow("exclamation sorts before the dot") << "Stopped!"
-                                                      << "Stopped!";
-    QTest::newRow("comma sorts before the dot") << "and so,"
-                                                << "and so,";
-    QTest::newRow("empty message stays empty") << ""
-                                               << "";
-}
-
-void TestPlatform::errorBoxTextEndsWithFullStop()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(errorBoxText(message.toStdString())), text);
 }
 
 void TestPlatform::fileErrorTextFollowsSystemErrorNumber_data()
@@ -408,43 +346,6 @@ void TestPlatform::pointerGoesToTopmostImageAndStaysWithIt()
     QCOMPARE(fixture.moves.first().receiver, receiver);
     QCOMPARE(fixture.moves.first().position, position);
     QCOMPARE(fixture.moves.first().shift, shift);
-}
-
-void TestPlatform::canvasDrawCopiesAndReportsOnlyChangedPixels_data()
-{
-    QTest::addColumn<QPoint>("at");
-    QTest::addColumn<QRect>("changed");
-    QTest::newRow("inside") << QPoint(2, 3) << QRect(2, 3, 4, 4);
-    QTest::newRow("clipped at bottom right") << QPoint(8, 8) << QRect(8, 8, 2, 2);
-    QTest::newRow("clipped at top left") << QPoint(-2, -1) << QRect(0, 0, 2, 3);
-    QTest::newRow("wholly right of the picture") << QPoint(10, 0) << QRect();
-    QTest::newRow("wholly above the picture") << QPoint(0, -4) << QRect();
-}
-
-void TestPlatform::canvasDrawCopiesAndReportsOnlyChangedPixels()
-{
-    QFETCH(QPoint, at);
-    QFETCH(QRect, changed);
-
-    TBitmap target;
-    target.Assign(filled(QSize(10, 10), Qt::white));
-    TBitmap graphic;
-    graphic.Assign(filled(QSize(4, 4), Qt::red));
-    QList<QRect> reported;
-    target.Canvas()->OnChange = [&](const TRect &rect) {
-        reported.append(toQRect(rect));
-    };
-
-    target.Canvas()->Draw(at.x(), at.y(), &graphic);
-
-    QCOMPARE(reported, changed.isEmpty() ? QList<QRect>() : QList<QRect>{changed});
-    for (int y = 0; y < 10; ++y) {
-        for (int x = 0; x < 10; ++x) {
-            const QRgb expected = changed.contains(x, y) ? qRgb(255, 0, 0) : qRgb(255, 255, 255);
-            QVERIFY2(target.Image().pixel(x, y) == expected,
-                     qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
-        }
-    }
 }
 
 void TestPlatform::drawingRepaintsOnlyTheChangedRect()

@@ -1,7 +1,6 @@
 #include "QtApplication.h"
 
 #include "QtBackend.h"
-#include "TForm.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -35,9 +34,10 @@ std::string QtApplication::programFileName() const
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
 }
 
-int QtApplication::run(TForm &mainForm)
+// The main form is already shown; Qt ends the loop when its last window
+// closes.
+int QtApplication::run(TForm &)
 {
-    mainForm.Show();
     return m_qt.exec();
 }
 

@@ -37,31 +37,15 @@ public:
 
 std::unique_ptr<EditDriver> newEditDriver(TEdit &edit)
 {
-    return std::make_unique<QtEdit>(edit, qtWindow(edit.Owner()));
+    return std::make_unique<QtEdit>(edit);
 }
 
-QtEdit::QtEdit(const TEdit &edit, QWidget *form) : QLineEdit(form)
+QtEdit::QtEdit(const TEdit &edit) : QtControl(edit)
 {
-    setObjectName(QString::fromStdString(edit.Name()));
     setValidator(new LineBreakFilter(this));
     // QLineEdit cuts at 32767 characters by default; the field keeps whatever
     // the user pasted, however long.
     setMaxLength(std::numeric_limits<int>::max());
-}
-
-TRect QtEdit::bounds() const
-{
-    return toTRect(geometry());
-}
-
-void QtEdit::setBounds(const TRect &bounds)
-{
-    setGeometry(toQRect(bounds));
-}
-
-void QtEdit::setAccessibleName(const std::string &name)
-{
-    QWidget::setAccessibleName(QString::fromStdString(name));
 }
 
 std::string QtEdit::text() const

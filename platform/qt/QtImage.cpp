@@ -11,12 +11,11 @@
 
 std::unique_ptr<ImageDriver> newImageDriver(TImage &image)
 {
-    return std::make_unique<QtImage>(image, qtWindow(image.Owner()));
+    return std::make_unique<QtImage>(image);
 }
 
-QtImage::QtImage(TImage &image, QWidget *form) : QWidget(form), m_image(image)
+QtImage::QtImage(TImage &image) : QtControl(image), m_image(image)
 {
-    setObjectName(QString::fromStdString(image.Name()));
     // Resizing never moves the picture, and an opaque picture covers every
     // pixel it paints, so Qt need not repaint what lies beneath.
     setAttribute(Qt::WA_StaticContents);
@@ -24,21 +23,6 @@ QtImage::QtImage(TImage &image, QWidget *form) : QWidget(form), m_image(image)
     // Handlers see every movement over the image, as they did on the old
     // platform; they decide themselves what a movement without buttons means.
     setMouseTracking(true);
-}
-
-TRect QtImage::bounds() const
-{
-    return toTRect(geometry());
-}
-
-void QtImage::setBounds(const TRect &bounds)
-{
-    setGeometry(toQRect(bounds));
-}
-
-void QtImage::setAccessibleName(const std::string &name)
-{
-    QWidget::setAccessibleName(QString::fromStdString(name));
 }
 
 void QtImage::pictureReplaced()

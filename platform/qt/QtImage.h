@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Drivers.h"
+#include "QtControl.h"
 
 #include <QImage>
 #include <QWidget>
@@ -8,16 +8,13 @@
 // A TImage on the screen: paints its picture, keyed out when transparent,
 // and reports every pointer movement over it, or while it holds the pointer,
 // to TImage::MouseMove.
-class QtImage : public QWidget, public ImageDriver
+class QtImage : public QtControl<QWidget, ImageDriver>
 {
     Q_OBJECT
 
 public:
-    QtImage(TImage &image, QWidget *form);
+    explicit QtImage(TImage &image);
 
-    TRect bounds() const override;
-    void setBounds(const TRect &bounds) override;
-    void setAccessibleName(const std::string &name) override;
     void pictureReplaced() override;
     void pictureChanged(const TRect &changed) override;
 

@@ -7,28 +7,12 @@
 
 std::unique_ptr<LabelDriver> newLabelDriver(TLabel &label)
 {
-    return std::make_unique<QtLabel>(label, qtWindow(label.Owner()));
+    return std::make_unique<QtLabel>(label);
 }
 
-QtLabel::QtLabel(const TLabel &label, QWidget *form) : QLabel(form), m_label(label)
+QtLabel::QtLabel(const TLabel &label) : QtControl(label), m_label(label)
 {
-    setObjectName(QString::fromStdString(label.Name()));
     setTextFormat(Qt::PlainText);
-}
-
-TRect QtLabel::bounds() const
-{
-    return toTRect(geometry());
-}
-
-void QtLabel::setBounds(const TRect &bounds)
-{
-    setGeometry(toQRect(bounds));
-}
-
-void QtLabel::setAccessibleName(const std::string &name)
-{
-    QWidget::setAccessibleName(QString::fromStdString(name));
 }
 
 void QtLabel::setCaption(const std::string &caption)

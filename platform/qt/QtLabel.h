@@ -1,21 +1,18 @@
 #pragma once
 
-#include "Drivers.h"
+#include "QtControl.h"
 
 #include <QLabel>
 
 // A TLabel on the screen: plain text, fitted to its caption in whatever font
 // it is drawn with, and the buddy of the control it names.
-class QtLabel : public QLabel, public LabelDriver
+class QtLabel : public QtControl<QLabel, LabelDriver>
 {
     Q_OBJECT
 
 public:
-    QtLabel(const TLabel &label, QWidget *form);
+    explicit QtLabel(const TLabel &label);
 
-    TRect bounds() const override;
-    void setBounds(const TRect &bounds) override;
-    void setAccessibleName(const std::string &name) override;
     void setCaption(const std::string &caption) override;
     void fitToText() override;
     void setFocusControl(TControl *control) override;

@@ -5,30 +5,13 @@
 
 std::unique_ptr<RadioButtonDriver> newRadioButtonDriver(TRadioButton &button)
 {
-    return std::make_unique<QtRadioButton>(button, qtWindow(button.Owner()));
+    return std::make_unique<QtRadioButton>(button);
 }
 
-QtRadioButton::QtRadioButton(TRadioButton &button, QWidget *form)
-    : QRadioButton(form), m_button(button)
+QtRadioButton::QtRadioButton(TRadioButton &button) : QtControl(button), m_button(button)
 {
-    setObjectName(QString::fromStdString(button.Name()));
     setFocusPolicy(Qt::ClickFocus);
     connect(this, &QAbstractButton::toggled, this, &QtRadioButton::checkedChanged);
-}
-
-TRect QtRadioButton::bounds() const
-{
-    return toTRect(geometry());
-}
-
-void QtRadioButton::setBounds(const TRect &bounds)
-{
-    setGeometry(toQRect(bounds));
-}
-
-void QtRadioButton::setAccessibleName(const std::string &name)
-{
-    QWidget::setAccessibleName(QString::fromStdString(name));
 }
 
 bool QtRadioButton::checked() const

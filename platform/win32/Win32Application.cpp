@@ -35,7 +35,7 @@ public:
 
     int run(TForm &mainForm) override
     {
-        mainForm.Driver().show();
+        static_cast<Win32Form &>(mainForm.Driver()).makeMain();
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
             // Tab and the arrow keys move through a form's controls as in a
@@ -64,23 +64,4 @@ public:
 std::unique_ptr<ApplicationDriver> newApplicationDriver(int &, char **)
 {
     return std::make_unique<Win32Application>();
-}
-
-// A Windows program always has its desktop.
-bool platformHasDisplay()
-{
-    return true;
-}
-
-std::string platformLowerCase(std::string_view text)
-{
-    const std::wstring wide = widened(text);
-    if (wide.empty())
-        return {};
-    const int length = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, wide.c_str(),
-                                     int(wide.size()), nullptr, 0, nullptr, nullptr, 0);
-    std::wstring lower(std::size_t(length), L'\0');
-    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, wide.c_str(), int(wide.size()),
-                  lower.data(), length, nullptr, nullptr, 0);
-    return narrowed(lower);
 }

@@ -16,11 +16,10 @@ public:
     Win32Child(TControl &control, const wchar_t *windowClass, DWORD style, DWORD exStyle = 0)
         : m_control(control), m_form(static_cast<Win32Form &>(control.Owner().Driver()))
     {
-        static int nextId = 1000;
-        m_window = CreateWindowExW(exStyle, windowClass, L"",
-                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-                                   m_form.window(), reinterpret_cast<HMENU>(INT_PTR(nextId++)),
-                                   GetModuleHandleW(nullptr), nullptr);
+        m_window = CreateWindowExW(
+            exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
+            m_form.window(), reinterpret_cast<HMENU>(INT_PTR(Win32Form::nextControlId())),
+            GetModuleHandleW(nullptr), nullptr);
         attachFormChild(m_window, this);
         SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(m_form.font()), FALSE);
         m_form.adopt(this);

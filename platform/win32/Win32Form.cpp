@@ -3,7 +3,6 @@
 #include "Dpi.h"
 #include "Icons.h"
 #include "LayoutFont.h"
-#include "TApplication.h"
 #include "TEdit.h"
 #include "TForm.h"
 #include "TLabel.h"
@@ -338,12 +337,20 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
         return 0;
     case WM_DESTROY:
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
-        if (Application && Application->MainForm() == &m_form)
+        if (m_main)
             PostQuitMessage(0);
         return 0;
     default:
         return DefWindowProcW(m_window, message, w, l);
     }
+}
+
+// One count for every kind of control: a dialog's keyboard handling and a
+// notification's sender are found by id, so no two controls may share one.
+int Win32Form::nextControlId()
+{
+    static int nextId = 1000;
+    return nextId++;
 }
 
 std::unique_ptr<FormDriver> newFormDriver(TForm &form)

@@ -44,6 +44,13 @@ public:
     void loaded() override;
     void show() override;
 
+    // The application's main form: its window's end ends the program. Told
+    // by the application, which alone knows which form that is.
+    void makeMain() { m_main = true; }
+
+    // A control id that no other control of the program has.
+    static int nextControlId();
+
     // The form whose window this is, or null.
     static Win32Form *of(HWND window);
 
@@ -67,6 +74,7 @@ private:
     std::vector<PixelImage> m_iconSizes;
     HWND m_focus = nullptr;
     bool m_shown = false;
+    bool m_main = false;
     std::vector<FormChild *> m_children;
     std::vector<FormChild *> m_stacking;
 };
