@@ -71,11 +71,12 @@ ground=$(convert "$pictures/tank.xpm" -format '%[pixel:p{0,24}]' info:)
 convert "$pictures/brick.xpm" \( "$pictures/tank.xpm" -transparent "$ground" \) -composite \
     "$work/tank-on-brick.png"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-for ((i = 0; i < 50; i++)); do
+deadline=$((SECONDS + 5))
+while :; do
     screenshot "$work/screen.png"
     convert "$work/screen.png" -crop "25x25+$((X + 350))+$((Y + 350))" +repage "$work/cell.png"
     differ=$(compare -metric AE "$work/cell.png" "$work/tank-on-brick.png" null: 2>&1) || true
-    [[ $differ == 0 ]] && break
+    [[ $differ == 0 || $SECONDS -ge $deadline ]] && break
     sleep 0.1
 done
 [[ $differ == 0 ]] ||
