@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -355,45 +356,67 @@ void TestPainting::paintingRepaintsOnlyThatCell()
 void TestPainting::markersShowWhatLiesBeneathThroughWhite_data()
 {
     QTest::addColumn<QString>("marker");
-    QTest::newRow("flag, its white stripe included") << "Image8";
-    QTest::newRow("tank") << "Image9";
+    QTest::addColumn<bool>("paintedUnderIt");
+    QTest::newRow("flag onto a brick, its white stripe included") << "Image8" << false;
+    QTest::newRow("tank onto a brick") << "Image9" << false;
+    // The stroke starts on the map, so the map holds the pointer and paints
+    // on under the marker; the marker must show the new cell at once.
+    QTest::newRow("a brick painted under the lying flag") << "Image8" << true;
+    QTest::newRow("a brick painted under the lying tank") << "Image9" << true;
 }
 
 void TestPainting::markersShowWhatLiesBeneathThroughWhite()
 {
     QFETCH(QString, marker);
+    QFETCH(bool, paintedUnderIt);
     TImage *image = component<TImage>(marker);
     QVERIFY(image);
     QWidget *widget = qtWidget(*image);
     const QPoint grip = widget->geometry().center();
 
-    // A brick under cell (4, 4), then the marker onto it.
+    // Cell (4, 4) gets a brick from a stroke that passes on to (6, 4), and
+    // the marker goes onto that cell before the stroke or after it.
+    const Script brick = drag(paletteRow(2), paletteRow(2)) +
+                         Script{press(60, 110), move(110, 110), move(160, 110), release(160, 110)};
+    const Script onto = drag(grip, {110, 110});
     QString why;
-    QVERIFY2(run(drag(paletteRow(2), paletteRow(2)) + drag({60, 110}, {110, 110}) +
-                     drag(grip, {110, 110}),
-                 why),
-             qPrintable(why));
+    QVERIFY2(run(paintedUnderIt ? onto + brick : brick + onto, why), qPrintable(why));
     QCOMPARE(widget->pos(), QPoint(100, 100));
+    QCOMPARE(Map.readCell(4, 4), Tile::Brick);
 
-    const QPixmap grabbed = formWidget()->grab(widget->geometry());
-    const QImage shown = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
-    // On a scaled screen, look at the device pixel in the middle of each
-    // picture pixel.
-    const auto device = [ratio = grabbed.devicePixelRatio()](int logical) {
-        return int((logical + 0.5) * ratio);
-    };
     const QImage picture = asStored(image->Picture()->Image());
-    const QImage brick = tileImage(Tile::Brick);
+    const QImage brickPicture = tileImage(Tile::Brick);
     const QRgb white = qRgb(255, 255, 255);
+    // What the screen shows, read back from it once the paints have reached
+    // it. On a scaled screen, look at the device pixel in the middle of each
+    // picture pixel.
+    const auto mismatch = [&]() -> QString {
+        const QRect place = widget->geometry();
+        const QPixmap grabbed = window()->screen()->grabWindow(window()->winId(), place.x(),
+                                                               place.y(), CellSize, CellSize);
+        const QImage shown = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = grabbed.devicePixelRatio();
+        for (int y = 0; y < CellSize; ++y) {
+            for (int x = 0; x < CellSize; ++x) {
+                const bool keyed = picture.pixel(x, y) == white;
+                const QRgb expected = keyed ? brickPicture.pixel(x, y) : picture.pixel(x, y);
+                const QRgb seen = shown.pixel(int((x + 0.5) * ratio), int((y + 0.5) * ratio));
+                if (seen != expected)
+                    return QStringLiteral("pixel %1,%2 shows %3, expected %4 (%5)")
+                        .arg(x)
+                        .arg(y)
+                        .arg(seen, 8, 16)
+                        .arg(expected, 8, 16)
+                        .arg(keyed ? "the brick through white" : "the marker's own");
+            }
+        }
+        return {};
+    };
+    QTRY_VERIFY2((why = mismatch()).isEmpty(), qPrintable(why));
     int seeThrough = 0;
     for (int y = 0; y < CellSize; ++y) {
-        for (int x = 0; x < CellSize; ++x) {
-            const bool keyed = picture.pixel(x, y) == white;
-            seeThrough += keyed;
-            const QRgb expected = keyed ? brick.pixel(x, y) : picture.pixel(x, y);
-            QVERIFY2(shown.pixel(device(x), device(y)) == expected,
-                     qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
-        }
+        for (int x = 0; x < CellSize; ++x)
+            seeThrough += picture.pixel(x, y) == white;
     }
     QVERIFY(seeThrough > 0);
 }

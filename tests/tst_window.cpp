@@ -5,9 +5,11 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -45,6 +47,23 @@ QString platformClassOf(const TComponent &component)
     return "another class";
 }
 
+// The keyboard order that the stored layout gives, as the Windows build reads
+// it too: its tab stops in order.
+QStringList storedTabStops()
+{
+    QFile ui(QStringLiteral(UNIT1_UI));
+    if (!ui.open(QIODevice::ReadOnly))
+        return {};
+    QStringList stops;
+    QXmlStreamReader xml(&ui);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("tabstop"))
+            stops << xml.readElementText();
+    }
+    return stops;
+}
+
 } // namespace
 
 class TestWindow : public EditorFixture
@@ -69,6 +88,7 @@ private slots:
     void radioButtonRaisesClickOnlyWhenItChecks();
     void tabMovesBetweenCheckedRadioButtonAndEdit_data();
     void tabMovesBetweenCheckedRadioButtonAndEdit();
+    void focusStartsAndTabsInTheStoredTabOrder();
 
     void closesAtOnceWithoutAsking();
 };
@@ -436,6 +456,38 @@ void TestWindow::tabMovesBetweenCheckedRadioButtonAndEdit()
     QTest::keyClick(window(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), qtWidget(*radioButton));
     QCOMPARE(qtWidget(*form->SpeedButton1)->focusPolicy(), Qt::NoFocus);
+}
+
+// Qt's focus chain holds the stored tab order, and Tab stops at the checked
+// radio button of the palette and the field; the window opens with the focus
+// on the first of them. The Windows build checks its window against the same
+// stored order.
+void TestWindow::focusStartsAndTabsInTheStoredTabOrder()
+{
+    const QStringList stored = storedTabStops();
+    QVERIFY2(stored.size() > 2, UNIT1_UI " lists no tab order");
+    QStringList expectedStops;
+    for (const QString &name : stored) {
+        const auto *radioButton = component<TRadioButton>(name);
+        if (!radioButton || radioButton->Checked())
+            expectedStops << name;
+    }
+
+    QStringList chain, stops;
+    for (QWidget *widget = formWidget()->nextInFocusChain(); widget != formWidget();
+         widget = widget->nextInFocusChain()) {
+        if (stored.contains(widget->objectName()))
+            chain << widget->objectName();
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(formWidget()))
+            stops << widget->objectName();
+    }
+    QCOMPARE(chain, stored);
+    QCOMPARE(stops, expectedStops);
+
+    formWidget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), expectedStops.first());
 }
 
 void TestWindow::closesAtOnceWithoutAsking()

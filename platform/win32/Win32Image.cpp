@@ -1,6 +1,7 @@
 #include "Win32Image.h"
 
 #include "DeviceImage.h"
+#include "PointerHistory.h"
 #include "ShiftState.h"
 #include "TImage.h"
 #include "Unicode.h"
@@ -8,7 +9,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <climits>
 #include <iterator>
 #include <vector>
 
@@ -183,22 +183,6 @@ void Win32Image::paint()
     EndPaint(window(), &paint);
 }
 
-namespace {
-
-// The history holds screen positions as 16-bit values; left of and above
-// the primary monitor they wrap around.
-int unwrapped(int coordinate)
-{
-    return coordinate > SHRT_MAX ? coordinate - 0x10000 : coordinate;
-}
-
-bool samePoint(const MOUSEMOVEPOINT &a, const MOUSEMOVEPOINT &b)
-{
-    return a.x == b.x && a.y == b.y && a.time == b.time;
-}
-
-} // namespace
-
 // Windows keeps only the newest of the pointer movements waiting in the
 // queue, but each one may be a cell that a stroke crossed: the ones merged
 // away since the last report are taken from the system's pointer history.
@@ -211,16 +195,8 @@ std::vector<POINT> Win32Image::movesSinceLast(POINT screen)
     MOUSEMOVEPOINT history[64];
     const int count = GetMouseMovePointsEx(sizeof now, &now, history, 64, GMMP_USE_DISPLAY_POINTS);
     std::vector<POINT> missed;
-    if (m_lastPointerKnown && count > 0) {
-        // Newest first; history[0] is this move itself.
-        int last = 1;
-        while (last < count && !samePoint(history[last], m_lastPointer))
-            ++last;
-        if (last < count) {
-            for (int i = last - 1; i >= 1; --i)
-                missed.push_back({unwrapped(int(history[i].x)), unwrapped(int(history[i].y))});
-        }
-    }
+    if (m_lastPointerKnown && count > 0)
+        missed = movesMergedSince(m_lastPointer, history, count);
     m_lastPointer = now;
     m_lastPointerKnown = true;
     return missed;

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The palette and the keyboard: each row's radio button paints its own code;
 # the arrow keys move the choice within the palette, and each choice paints;
-# Tab leaves the palette for the tank count, which is typed in Cyrillic.
-# Map.btl holds every cell with its code and the count in Windows-1251.
+# Tab leaves the palette for the tank count, which is typed in Cyrillic; the
+# focus starts on the checked radio button. Map.btl holds every cell with its
+# code and the count in Windows-1251. Last, a brick painted under the lying
+# tank shows through the tank's white.
 # Usage: palette.sh EDITOR PROBE SOURCE_DIR
 set -euo pipefail
-editor=$1 probe=$2
+editor=$1 probe=$2 pictures=$3/pictures
 source "$(dirname "$0")/session.sh"
 start_session
+focus=$(probe focus) || fail "no control has the focus at start"
+[[ $focus == $'focus\tButton\tWhite block' ]] || fail "the focus starts on: $focus"
 
 paint_cell() { # COLUMN ROW
     local x=$(($1 * 25 + 12)) y=$(($2 * 25 + 12))
@@ -56,4 +60,26 @@ count=$(head -n1 "$work/cwd/Map.btl" | od -An -c | tr -s ' ')
 records=$(printf '%s\n' "${lines[@]:3}" | paste -d' ' - - - | grep -v '^6 ' | tr '\n' ';')
 expected="1 1 5;3 2 5;2 3 5;4 4 5;5 5 5;4 10 8;3 11 8;"
 [[ $records == "$expected" ]] || fail "cells (code column row) $records, expected $expected"
-echo "palette: every row paints its code, the arrow keys and Tab work, the count is Cyrillic"
+
+# The tank onto cell (14, 14), then a stroke of bricks from the map that passes
+# under it: the map holds the pointer, and the tank must show the new cell
+# through its ground (its bottom-left pixel's colour).
+radio 2
+press 514 298; at 362 362; release
+press 312 362; at 313 362; at 337 362; at 362 362; at 387 362; release
+ground=$(convert "$pictures/tank.xpm" -format '%[pixel:p{0,24}]' info:)
+convert "$pictures/brick.xpm" \( "$pictures/tank.xpm" -transparent "$ground" \) -composite \
+    "$work/tank-on-brick.png"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+deadline=$((SECONDS + 5))
+while :; do
+    screenshot "$work/screen.png"
+    convert "$work/screen.png" -crop "25x25+$((X + 350))+$((Y + 350))" +repage "$work/cell.png"
+    differ=$(compare -metric AE "$work/cell.png" "$work/tank-on-brick.png" null: 2>&1) || true
+    [[ $differ == 0 || $SECONDS -ge $deadline ]] && break
+    sleep 0.1
+done
+[[ $differ == 0 ]] ||
+    fail "after a brick painted under the tank, $differ of its pixels differ from the tank over it"
+echo "palette: every row paints its code, the arrow keys and Tab work, the count is Cyrillic," \
+    "the tank shows a cell painted under it"
