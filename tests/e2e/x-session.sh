@@ -71,6 +71,14 @@ at() { xdotool mousemove --sync --window "$window" "$1" "$2"; }
 press() { at "$1" "$2"; xdotool mousedown 1; }
 release() { xdotool mouseup 1; }
 click() { at "$1" "$2"; xdotool click 1; }
+# Keys and text sent to $window.
+key() { xdotool key --window "$window" "$@"; }
+type_text() { xdotool type --window "$window" "$1"; }
+
+# The screen as the X server holds it.
+screenshot() { # PNG
+    import -window root "$1"
+}
 
 wait_for_file() { # PATH
     for ((i = 0; i < 100; i++)); do

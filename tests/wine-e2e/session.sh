@@ -112,6 +112,8 @@ at() { xdotool mousemove --sync --window "$window" "$1" "$2"; }
 press() { at "$1" "$2"; xdotool mousedown 1; }
 release() { xdotool mouseup 1; }
 click() { at "$1" "$2"; xdotool click 1; }
+key() { xdotool key "$@"; }
+type_text() { xdotool type --delay 100 "$1"; }
 # Wine picks up each non-Latin key that xdotool maps for a moment only when
 # the keys come slowly; at xdotool's default 12 ms most letters are lost.
 type_slowly() { xdotool type --delay 400 "$1"; }
