@@ -108,9 +108,17 @@ probe() { # COMMAND
 
 # Pointer and keys, in client coordinates of $window. xdotool's own events
 # (XTEST), not events sent to a window, which Wine ignores.
-at() { xdotool mousemove --sync --window "$window" "$1" "$2"; }
-press() { at "$1" "$2"; xdotool mousedown 1; }
-release() { xdotool mouseup 1; }
+# A move with the button held is given time to reach the program: Wine's X11
+# driver merges the movements waiting in its queue into the last one and keeps
+# no pointer history, so on a busy machine a drag would skip a cell, where
+# Windows would hand the program every movement (GetMouseMovePointsEx).
+dragging=''
+at() {
+    xdotool mousemove --sync --window "$window" "$1" "$2"
+    [[ -z $dragging ]] || sleep 0.15
+}
+press() { at "$1" "$2"; xdotool mousedown 1; dragging=1; }
+release() { xdotool mouseup 1; dragging=''; }
 click() { at "$1" "$2"; xdotool click 1; }
 key() { xdotool key "$@"; }
 type_text() { xdotool type --delay 100 "$1"; }
