@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # At 150 % and 200 % the window scales itself, as a per-monitor DPI aware
 # program must: every control at its stored place scaled (compare-layout.py),
-# the cells still 25 logical pixels, and the pixel art crisp: a painted cell
-# holds only the picture's own colours, at 200 % exactly its pixels doubled.
+# the cells still 25 logical pixels, the pixel art crisp (a painted cell
+# holds only the picture's own colours, at 200 % exactly its pixels doubled),
+# and at 200 % a marker dragged out of the window's top-left snapped to the
+# cell that holds the pointer's floored designed position.
 # The density is Wine's LogPixels in the shared prefix, so this test runs
 # alone and puts it back whatever happens.
 # Usage: dpi.sh EDITOR PROBE SOURCE_DIR
@@ -56,6 +58,33 @@ for dpi in 144 192; do
     [[ -z $foreign ]] || fail "at $dpi dpi the painted cell has colours not in the picture: $foreign"
     [[ $size -eq $(($(scale 75) - $(scale 50))) || $size -eq $(($(scale 75) - $(scale 50) + 1)) ||
        $size -eq $(($(scale 75) - $(scale 50) - 1)) ]] || fail "cells of uneven size at $dpi dpi"
+    # The tank dragged left and up out of the window, released one device
+    # pixel either side of the edge of the column and row -1 (designed -25):
+    # the pointer's designed position is floored, so the nearer pixel still
+    # gives 0 and the farther one -1, as Map.btl's lines 2 and 3 say. At
+    # 200 % only: at 150 % Wine 8 reports a captured pointer outside the
+    # window shifted by several pixels (inside it, exactly), so a row there
+    # would judge Wine; the floor at 150 % is in tst_pointer_win32's table.
+    tank_left=504 tank_top=288
+    while read -r row_dpi device cell; do
+        [[ $row_dpi == "$dpi" ]] || continue
+        press "$(scale $((tank_left + 10)))" "$(scale $((tank_top + 10)))"
+        at "$(scale $((tank_left + 11)))" "$(scale $((tank_top + 10)))"
+        # Outside the window, so on the screen: xdotool takes no negative
+        # position within a window.
+        xdotool mousemove --sync $((X + device)) $((Y + device))
+        release
+        rm -f "$work/cwd-$dpi/Map.btl"
+        click "$(scale 544)" "$(scale 484)"
+        wait_for_file "$work/cwd-$dpi/Map.btl"
+        place=$(sed -n '2,3p' "$work/cwd-$dpi/Map.btl" | tr -d '\r' | tr '\n' ' ')
+        [[ $place == "$cell $cell " ]] ||
+            fail "at $dpi dpi the tank released at device ($device, $device) is on cell ($place), not ($cell $cell)"
+        tank_left=$((cell * 25)) tank_top=$((cell * 25))
+    done <<'ROWS'
+192 -48 0
+192 -49 -1
+ROWS
     stop_editor
 done
-echo "dpi: the layout scaled and the pixel art crisp at 150 % and 200 %"
+echo "dpi: the layout scaled, the pixel art crisp and a marker snapped at 200 %"
