@@ -2,7 +2,11 @@
 """Compares the running window, as window-probe's "layout" lists it, with
 the stored layout it was built from.
 
-Usage: compare-layout.py FORM.ui PROBE_OUTPUT
+Usage: compare-layout.py [--moved] FORM.ui PROBE_OUTPUT
+
+--moved: the window was moved to a monitor of another density, to the frame
+that Windows suggested; its place and its frame are then the system's, and
+only the client area and what lies in it are compared.
 
 Each control must stand at its stored place with its stored size, scaled to
 the window's density as Windows scales a per-monitor aware program's layout
@@ -67,8 +71,12 @@ def running_window(path):
 
 
 def main():
-    props, controls, tabstops = stored_layout(sys.argv[1])
-    form, children, painted = running_window(sys.argv[2])
+    args = sys.argv[1:]
+    moved = args[0] == "--moved"
+    if moved:
+        args = args[1:]
+    props, controls, tabstops = stored_layout(args[0])
+    form, children, painted = running_window(args[1])
     errors = []
     if form is None:
         print("no form in the probe's output")
@@ -84,9 +92,9 @@ def main():
     left, top = int(props["Left"].text), int(props["Top"].text)
     width = int(props["geometry"].find("width").text)
     height = int(props["geometry"].find("height").text)
-    if form["frame"][:2] != [device(left), device(top)]:
+    if not moved and form["frame"][:2] != [device(left), device(top)]:
         errors.append("frame at %s, stored Left/Top %d, %d" % (form["frame"][:2], left, top))
-    if form["frame"] != form["adjusted"]:
+    if not moved and form["frame"] != form["adjusted"]:
         errors.append("frame %s is not AdjustWindowRectEx's %s around the client area"
                       % (form["frame"], form["adjusted"]))
     if form["client"] != [device(width), device(height)]:
@@ -174,7 +182,7 @@ def main():
             shown = children[position(control["name"])]["checked"]
             if shown != ("1" if control["checked"] else "0"):
                 errors.append("%s checked %s, stored %s" % (control["name"], shown, control["checked"]))
-    print("\n".join(errors) if errors else "the window matches %s" % sys.argv[1].split("/")[-1])
+    print("\n".join(errors) if errors else "the window matches %s" % args[0].split("/")[-1])
     return 1 if errors else 0
 
 
