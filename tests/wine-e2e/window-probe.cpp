@@ -6,7 +6,17 @@
 //                           buttons, and the frame that AdjustWindowRectEx
 //                           gives around the client area; then each child, top of the stacking
 //                           first: "child" class text x y w h (client pixels)
-//                           tabstop group checked(1, 0 or -)
+//                           tabstop group checked(1, 0 or -); then each
+//                           control the form paints itself, which has no
+//                           window, bottom of the stacking first, as the
+//                           form answers for it: "painted" x y w h
+//   window-probe layout DPI the same for a window at that density, told by
+//                           dpichange: its frame as AdjustWindowRectExForDpi
+//                           gives it
+//   window-probe dpichange FROM TO
+//                           sends the form WM_DPICHANGED as Windows does when
+//                           the window moves to a monitor of density TO: the
+//                           frame scaled from FROM, at its place scaled too
 //   window-probe focus      the class and text of the control with the focus
 //   window-probe errorbox   the message box the editor shows: "box" caption
 //                           text icon(1 or 0), its buttons' texts, and the
@@ -22,6 +32,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -62,7 +73,7 @@ HWND editorWindow()
     return FindWindowW(L"TForm", L"Editor");
 }
 
-int layout()
+int layout(int told)
 {
     HWND form = editorWindow();
     if (!form)
@@ -74,10 +85,14 @@ int layout()
     ClientToScreen(form, &origin);
     const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
     HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    const int dpi = told ? told : GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     RECT adjusted{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-    AdjustWindowRectEx(&adjusted, DWORD(style), FALSE, DWORD(GetWindowLongPtrW(form, GWL_EXSTYLE)));
+    const DWORD exStyle = DWORD(GetWindowLongPtrW(form, GWL_EXSTYLE));
+    if (told)
+        AdjustWindowRectExForDpi(&adjusted, DWORD(style), FALSE, exStyle, UINT(told));
+    else
+        AdjustWindowRectEx(&adjusted, DWORD(style), FALSE, exStyle);
     std::printf("form\t%d\t%ld %ld %ld %ld\t%ld %ld\t%ld %ld\tsysmenu=%d minimize=%d maximize=%d "
                 "sizable=%d\t%ld %ld %ld %ld\n",
                 dpi, frame.left, frame.top, frame.right, frame.bottom, client.right, client.bottom,
@@ -97,7 +112,49 @@ int layout()
                     textOf(child).c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top,
                     (childStyle & WS_TABSTOP) != 0, (childStyle & WS_GROUP) != 0, checked);
     }
+    const UINT paintedPlace = RegisterWindowMessageW(L"TankMapEditor.PaintedPlace");
+    for (WPARAM index = 0;; ++index) {
+        DWORD_PTR packed = 0;
+        if (!SendMessageTimeoutW(form, paintedPlace, index, 0, SMTO_ABORTIFHUNG, 2000, &packed) ||
+            !packed)
+            break;
+        const auto edge = [packed](int shift) {
+            return int((packed >> shift) & 0xffff);
+        };
+        std::printf("painted\t%d\t%d\t%d\t%d\n", edge(0), edge(16), edge(32) - edge(0),
+                    edge(48) - edge(16));
+    }
     return 0;
+}
+
+// The suggested rectangle goes into the editor's own memory, where Windows
+// puts it: a pointer of this process would mean nothing there.
+int dpiChange(int from, int to)
+{
+    HWND form = editorWindow();
+    if (!form || from <= 0 || to <= 0)
+        return 1;
+    RECT frame;
+    GetWindowRect(form, &frame);
+    const RECT suggested{MulDiv(frame.left, to, from), MulDiv(frame.top, to, from),
+                         MulDiv(frame.left, to, from) + MulDiv(frame.right - frame.left, to, from),
+                         MulDiv(frame.top, to, from) + MulDiv(frame.bottom - frame.top, to, from)};
+    DWORD id = 0;
+    GetWindowThreadProcessId(form, &id);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, id);
+    if (!process)
+        return 1;
+    void *remote = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE,
+                                  PAGE_READWRITE);
+    bool sent =
+        remote && WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr);
+    sent = sent &&
+           SendMessageTimeoutW(form, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(to, to),
+                               reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000, nullptr);
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return sent ? 0 : 1;
 }
 
 int focus()
@@ -239,7 +296,9 @@ int main(int argc, char **argv)
     SetProcessDPIAware();
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "layout")
-        return layout();
+        return layout(argc > 2 ? std::atoi(argv[2]) : 0);
+    if (command == "dpichange" && argc > 3)
+        return dpiChange(std::atoi(argv[2]), std::atoi(argv[3]));
     if (command == "focus")
         return focus();
     if (command == "errorbox")
@@ -248,6 +307,8 @@ int main(int argc, char **argv)
         return locale();
     if (command == "resources" && argc > 2)
         return resources(argv[2]);
-    std::fprintf(stderr, "usage: window-probe layout|focus|errorbox|locale|resources EXE\n");
+    std::fprintf(
+        stderr,
+        "usage: window-probe layout [DPI]|dpichange FROM TO|focus|errorbox|locale|resources EXE\n");
     return 2;
 }

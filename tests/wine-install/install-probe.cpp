@@ -167,7 +167,6 @@ struct WindowSearch
 {
     DWORD processId;
     const std::wstring *imagePath;
-    const wchar_t *text;
     HWND found;
 };
 
@@ -202,16 +201,19 @@ BOOL CALLBACK findMainWindow(HWND window, LPARAM l)
     return TRUE;
 }
 
-BOOL CALLBACK findChildByText(HWND window, LPARAM l)
+// The editor's Save button has no window: the form paints it, eighth in its
+// stacking (above the map and the six palette pictures), and tells where.
+bool saveButtonCentre(HWND form, POINT &centre)
 {
-    auto *search = reinterpret_cast<WindowSearch *>(l);
-    wchar_t text[64] = {};
-    GetWindowTextW(window, text, 64);
-    if (search->text == std::wstring(text)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
+    const UINT paintedPlace = RegisterWindowMessageW(L"TankMapEditor.PaintedPlace");
+    DWORD_PTR packed = 0;
+    if (!SendMessageTimeoutW(form, paintedPlace, 7, 0, SMTO_ABORTIFHUNG, 5000, &packed) || !packed)
+        return false;
+    const auto edge = [packed](int shift) {
+        return LONG((packed >> shift) & 0xffff);
+    };
+    centre = {(edge(0) + edge(32)) / 2, (edge(16) + edge(48)) / 2};
+    return true;
 }
 
 // Whatever window of the process is open besides the main one: an error box.
@@ -251,13 +253,13 @@ HWND waitForWindow(WindowSearch search)
 // button takes no focus and has no key. Sent, not posted, so that the save
 // has run when the release returns; a save that opens an error box does not
 // return until the box is closed, hence the time limit.
-bool pressWithPointer(HWND button)
+bool pressWithPointer(HWND form, POINT at)
 {
-    const LPARAM inside = MAKELPARAM(5, 5);
+    const LPARAM inside = MAKELPARAM(at.x, at.y);
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(button, WM_LBUTTONDOWN, MK_LBUTTON, inside, SMTO_ABORTIFHUNG, 15000,
+    return SendMessageTimeoutW(form, WM_LBUTTONDOWN, MK_LBUTTON, inside, SMTO_ABORTIFHUNG, 15000,
                                &result) &&
-           SendMessageTimeoutW(button, WM_LBUTTONUP, 0, inside, SMTO_ABORTIFHUNG, 15000, &result);
+           SendMessageTimeoutW(form, WM_LBUTTONUP, 0, inside, SMTO_ABORTIFHUNG, 15000, &result);
 }
 
 // Opens a shortcut or a program as Explorer does, through the shell, which
@@ -284,7 +286,7 @@ int openAndSave(const wchar_t *path)
     // process; Windows' hands it back. Without it, the program's window is
     // found by the program file it was started from.
     WindowSearch search{execute.hProcess ? GetProcessId(execute.hProcess) : 0, &shortcut.target,
-                        nullptr, nullptr};
+                        nullptr};
     const HWND window = waitForWindow(search);
     if (!window)
         return fail("the program opened no window within 40 s");
@@ -293,11 +295,10 @@ int openAndSave(const wchar_t *path)
     const HANDLE process =
         execute.hProcess ? execute.hProcess : OpenProcess(SYNCHRONIZE, FALSE, processId);
 
-    WindowSearch button{processId, nullptr, L"Save", nullptr};
-    EnumChildWindows(window, findChildByText, reinterpret_cast<LPARAM>(&button));
-    if (!button.found)
+    POINT save{};
+    if (!saveButtonCentre(window, save))
         return fail("the window has no Save button");
-    if (!pressWithPointer(button.found)) {
+    if (!pressWithPointer(window, save)) {
         EnumWindows(printOwnedWindow, static_cast<LPARAM>(processId));
         return fail("Save did not return within 15 s");
     }
