@@ -38,7 +38,7 @@ leave_wayland_session() {
     stop_weston
     show_editor_logs
     # The X server is waited for, so that none outlives the test.
-    [[ -z $xvfb_pid ]] || { kill "$xvfb_pid"; wait "$xvfb_pid"; } 2>/dev/null
+    x_server_stop "$xvfb_pid"
     xvfb_pid=''
     end_session
     exit "$status"
@@ -74,8 +74,7 @@ start_weston() { # WIDTH HEIGHT [OPTION...]
     stop_weston
     # A screen of its own: weston repaints only what changes, so a new output
     # window on the old screen would keep showing the last weston's window.
-    [[ -z $xvfb_pid ]] || { kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; }
-    rm -f "$work/display"
+    x_server_stop "$xvfb_pid"
     start_xvfb
     socket=wayland-test-$((++weston_count)) output_width=$1 output_height=$2
     local log=$work/$socket.log

@@ -2,23 +2,16 @@
 # their own, the editor on it, windows found by their titles, and the pointer
 # in a window's client coordinates. Everything is taken down on exit.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../x-server.sh"
+
 work=$(mktemp -d)
 xvfb_pid='' editor_pid=''
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_xvfb() {
-    # Xvfb's output goes to a file: held open by the server, the test runner's
-    # pipe would never close.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-        3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for ((i = 0; i < 200; i++)); do
-        [[ -s $work/display ]] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-        sleep 0.05
-    done
-    [[ -s $work/display ]] || fail "Xvfb gave no display number within 10 s"
-    DISPLAY=:$(head -n1 "$work/display")
+    x_server_start "$work" 1024x768x24 || fail "no X server for the test"
+    xvfb_pid=$x_server_pid
+    DISPLAY=$x_server_display
     export DISPLAY
 }
 
@@ -40,7 +33,7 @@ stop_editor() {
 
 end_session() {
     stop_editor
-    [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
+    x_server_stop "$xvfb_pid"
     rm -rf "$work"
 }
 trap end_session EXIT
@@ -59,10 +52,10 @@ wait_for_window() { # TITLE PID
     for ((i = 0; i < 300; i++)); do
         found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
         [[ -n $found ]] && { echo "$found"; return; }
-        kill -0 "$2" 2>/dev/null || fail "the editor ended without showing a window titled $1"
+        kill -0 "$2" 2>/dev/null || fail "the editor ended without showing a window titled $1 on $DISPLAY"
         sleep 0.1
     done
-    fail "no window titled $1 within 30 s"
+    fail "no window titled $1 within 30 s on $DISPLAY"
 }
 
 wait_for_window_gone() { # WINDOW
@@ -78,6 +71,14 @@ at() { xdotool mousemove --sync --window "$window" "$1" "$2"; }
 press() { at "$1" "$2"; xdotool mousedown 1; }
 release() { xdotool mouseup 1; }
 click() { at "$1" "$2"; xdotool click 1; }
+# Keys and text sent to $window.
+key() { xdotool key --window "$window" "$@"; }
+type_text() { xdotool type --window "$window" "$1"; }
+
+# The screen as the X server holds it.
+screenshot() { # PNG
+    import -window root "$1"
+}
 
 wait_for_file() { # PATH
     for ((i = 0; i < 100; i++)); do

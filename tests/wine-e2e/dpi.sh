@@ -36,16 +36,23 @@ for dpi in 144 192; do
     press "$(scale 37)" "$(scale 37)"; at "$(scale 38)" "$(scale 37)"; at "$(scale 62)" "$(scale 37)"
     release
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    screenshot "$work/screen.png"
     left=$(scale 25) top=$(scale 25) size=$(($(scale 50) - $(scale 25)))
-    convert "$work/screen.png" -crop "${size}x$size+$((X + left))+$((Y + top))" +repage "$work/cell.png"
+    # The release comes before the paint: the cell is judged once it shows
+    # the picture's colours, or as it is after 10 s.
+    for ((i = 0; i < 50; i++)); do
+        screenshot "$work/screen.png"
+        convert "$work/screen.png" -crop "${size}x$size+$((X + left))+$((Y + top))" +repage \
+            "$work/cell.png"
+        foreign=$(comm -23 <(palette_colours "$work/cell.png") \
+            <(palette_colours "$source/pictures/white-block.xpm"))
+        [[ -z $foreign ]] && break
+        sleep 0.2
+    done
     if [[ $dpi == 192 ]]; then
         convert "$source/pictures/white-block.xpm" -sample 200% "$work/doubled.png"
         [[ $(compare -metric AE "$work/cell.png" "$work/doubled.png" null: 2>&1) == 0 ]] ||
             fail "at 200 % the painted cell is not the white block's pixels doubled"
     fi
-    foreign=$(comm -23 <(palette_colours "$work/cell.png") \
-        <(palette_colours "$source/pictures/white-block.xpm"))
     [[ -z $foreign ]] || fail "at $dpi dpi the painted cell has colours not in the picture: $foreign"
     [[ $size -eq $(($(scale 75) - $(scale 50))) || $size -eq $(($(scale 75) - $(scale 50) + 1)) ||
        $size -eq $(($(scale 75) - $(scale 50) - 1)) ]] || fail "cells of uneven size at $dpi dpi"

@@ -4,39 +4,43 @@
 # session that CTest's wine fixture started, and the probe that reads the
 # window as Windows sees it. Everything is taken down on exit.
 # The caller sets $editor and $probe (the .exe files) before sourcing.
+# A failure shows the editor's output with Wine's error messages, whether the
+# editor still runs or not.
 
 here_session=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 runner=$here_session/../wine/run-under-wine
 source "$here_session/../wine/common.sh"
+source "$here_session/../x-server.sh"
 
 work=$(mktemp -d /tmp/tank-wine-e2e.XXXXXX)
 chmod 0755 "$work"
 xvfb_pid='' editor_pid=''
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -s $work/editor.log ]]; then
+        echo "--- the editor's output and Wine's errors:" >&2
+        tr -d '\r' <"$work/editor.log" >&2
+    fi
+    exit 1
+}
 
 if [[ -z ${TANK_WINE_SESSION:-} ]]; then
     echo "SKIP: no Wine session; run through ctest, whose wine fixture starts one" >&2
     exit 77
 fi
 
-# Every test's X server has one size, room for the window at 200 %: the Wine
-# session's desktop takes its size from the first X server a program of the
-# session opens, and Wine keeps windows within that size ever after.
+# The tests type Cyrillic (xdotool turns text into keys through the locale)
+# and Wine reads it; a UTF-8 locale, whatever the caller's. A test about the
+# code page sets its own.
+export LC_ALL=C.UTF-8
+
+# Every test's X server has one size, room for the window at 200 %, the size
+# of the session's own, whose screen Wine's desktop took and keeps.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp \
-        3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for ((i = 0; i < 200; i++)); do
-        [[ -s $work/display ]] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-        sleep 0.05
-    done
-    [[ -s $work/display ]] || fail "Xvfb gave no display number within 10 s"
-    DISPLAY=:$(head -n1 "$work/display")
+    x_server_start "$work" 2048x1536x24 || fail "no X server for the test"
+    xvfb_pid=$x_server_pid
+    DISPLAY=$x_server_display
     export DISPLAY
-    # On a loaded machine a key's release can come late enough for the server
-    # to repeat the key: one Up would move two rows.
-    xset r off
 }
 
 # A working folder that the Wine user may write in.
@@ -47,7 +51,8 @@ new_folder() { # PATH
 
 # Starts the editor in FOLDER and sets $window to its client area's X window.
 start_editor() { # FOLDER
-    "$runner" --cwd "$1" "$editor" >"$work/editor.log" 2>&1 &
+    # Wine's errors only (not its fixmes), into the log that a failure shows.
+    WINEDEBUG=-all,err+all "$runner" --cwd "$1" "$editor" >"$work/editor.log" 2>&1 &
     editor_pid=$!
     window=$(wait_for_window Editor)
 }
@@ -59,7 +64,7 @@ stop_editor() {
 
 end_session() {
     stop_editor
-    [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
+    x_server_stop "$xvfb_pid"
     rm -rf "$work"
 }
 trap end_session EXIT
@@ -87,10 +92,10 @@ wait_for_window() { # TITLE
         found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
         [[ -n $found ]] && { echo "$found"; return; }
         kill -0 "$editor_pid" 2>/dev/null ||
-            fail "the editor ended without showing a window titled $1: $(cat "$work/editor.log")"
+            fail "the editor ended without showing a window titled $1 on $DISPLAY"
         sleep 0.1
     done
-    fail "no window titled $1 within 30 s"
+    fail "no window titled $1 within 30 s on $DISPLAY"
 }
 
 # Its lines without the CR that Wine's console adds.
@@ -103,10 +108,20 @@ probe() { # COMMAND
 
 # Pointer and keys, in client coordinates of $window. xdotool's own events
 # (XTEST), not events sent to a window, which Wine ignores.
-at() { xdotool mousemove --sync --window "$window" "$1" "$2"; }
-press() { at "$1" "$2"; xdotool mousedown 1; }
-release() { xdotool mouseup 1; }
+# A move with the button held is given time to reach the program: Wine's X11
+# driver merges the movements waiting in its queue into the last one and keeps
+# no pointer history, so on a busy machine a drag would skip a cell, where
+# Windows would hand the program every movement (GetMouseMovePointsEx).
+dragging=''
+at() {
+    xdotool mousemove --sync --window "$window" "$1" "$2"
+    [[ -z $dragging ]] || sleep 0.15
+}
+press() { at "$1" "$2"; xdotool mousedown 1; dragging=1; }
+release() { xdotool mouseup 1; dragging=''; }
 click() { at "$1" "$2"; xdotool click 1; }
+key() { xdotool key "$@"; }
+type_text() { xdotool type --delay 100 "$1"; }
 # Wine picks up each non-Latin key that xdotool maps for a moment only when
 # the keys come slowly; at xdotool's default 12 ms most letters are lost.
 type_slowly() { xdotool type --delay 400 "$1"; }

@@ -1,48 +1,10 @@
 #!/usr/bin/env bash
-# The Linux typical run, action for action, on the Windows program: paint
-# white blocks and bricks with real drags, drag the tank and the flag, type a
-# tank count, press "Save". Map.btl must hold the very bytes the Linux test
-# expects, and the screen must show the painted cells pixel for pixel.
+# The typical run (tests/scenarios/typical-run.sh) on the Windows program:
+# Map.btl must hold the very bytes the Linux program writes, and the screen
+# must show the painted cells pixel for pixel.
 # Usage: typical-run.sh EDITOR PROBE SOURCE_DIR
 set -euo pipefail
 editor=$1 probe=$2 pictures=$3/pictures
-source "$(dirname "$0")/session.sh"
-source "$(dirname "$0")/../e2e/typical-run-map.sh"
-start_session
-
-# White blocks (selected at start): the press paints nothing, each move its cell.
-press 12 12; at 13 12; at 37 12; at 62 12; at 62 37; release
-# Bricks, the palette's second row.
-click 520 64
-press 112 112; at 113 112; at 137 112; at 162 112; release
-# The tank onto cell (9, 19), the flag onto (9, 18): each snaps to the cell.
-press 514 298; at 237 487; release
-press 514 266; at 237 462; release
-# The tank count, typed over the "20" the field starts with.
-click 540 370
-xdotool key ctrl+a
-xdotool type --delay 100 5
-click 544 484
-
-wait_for_file "$work/cwd/Map.btl"
-expected=$(typical_run_map)
-actual=$(od -c <"$work/cwd/Map.btl") || fail "no Map.btl was written"
-[[ $actual == "$expected" ]] || fail "Map.btl differs:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
-
-eval "$(xdotool getwindowgeometry --shell "$window")"
-screenshot "$work/screen.png"
-looks_like() { # LEFT TOP IMAGE: the 25 x 25 pixels at client (LEFT, TOP) are IMAGE's
-    convert "$work/screen.png" -crop "25x25+$((X + $1))+$((Y + $2))" +repage "$work/cell.png"
-    [[ $(compare -metric AE "$work/cell.png" "$3" null: 2>&1) == 0 ]]
-}
-looks_like 0 0 "$pictures/white-block.xpm" || fail "cell (0, 0) does not show the white block"
-looks_like 25 0 "$pictures/white-block.xpm" || fail "cell (1, 0) does not show the white block"
-looks_like 125 100 "$pictures/brick.xpm" || fail "cell (5, 4) does not show the brick"
-looks_like 75 75 "$pictures/empty.xpm" || fail "cell (3, 3) is not an empty cell"
-# The tank where it snapped, its ground (the bottom-left pixel's colour)
-# showing the empty cell beneath.
-ground=$(convert "$pictures/tank.xpm" -format '%[pixel:p{0,24}]' info:)
-convert "$pictures/empty.xpm" \( "$pictures/tank.xpm" -transparent "$ground" \) -composite \
-    "$work/tank-on-empty.png"
-looks_like 225 475 "$work/tank-on-empty.png" || fail "cell (9, 19) does not show the tank over the map"
-echo "typical run: Map.btl and the screen are as expected"
+here=$(dirname "$0")
+source "$here/session.sh"
+source "$here/../scenarios/typical-run.sh"

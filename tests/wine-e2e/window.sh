@@ -31,5 +31,5 @@ kill -0 "$editor_pid" 2>/dev/null && fail "the editor still runs 10 s after Alt+
 status=0
 wait "$editor_pid" || status=$?
 editor_pid=''
-[[ $status -eq 0 ]] || fail "the editor ended with status $status: $(cat "$work/editor.log")"
+[[ $status -eq 0 ]] || fail "the editor ended with status $status"
 echo "window: as stored in $(basename "$ui"), and closing it ends the editor"

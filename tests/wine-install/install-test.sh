@@ -12,15 +12,19 @@
 #   install-test.sh INSTALLER.exe PORTABLE.zip PROBE.exe PROGRAM.exe LICENSE.txt VERSION
 #
 # PROGRAM.exe and LICENSE.txt are the build's own, to compare with what the
-# packages install. The test makes a Wine session of its own, on an X server
-# of its own (Xvfb, no window manager): a fresh prefix shows everything the
-# installer leaves behind. (Wine's null graphics driver would need no X
-# server, but its desktop process failed to start in some fresh prefixes, and
-# the program then opened no window.)
+# packages install. The test makes a Wine session of its own, with the
+# session's own X server (Xvfb, no window manager): a fresh prefix shows
+# everything the installer leaves behind.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_tools=$here/../wine
 source "$wine_tools/common.sh"
+# The portable folder's name is Cyrillic: Wine turns Unix paths into Windows
+# ones through the locale, and under the POSIX one the shell cannot start a
+# program there (error 123). A UTF-8 locale, whatever the caller's.
+export LC_ALL=C.UTF-8
+# The programs' windows go to the session's X server.
+unset DISPLAY
 
 installer=$1 portable=$2 probe_program=$3 program=$4 licence=$5 version=$6
 
@@ -28,26 +32,10 @@ installer=$1 portable=$2 probe_program=$3 program=$4 licence=$5 version=$6
 # a Wine addition that Windows does not have.
 export WINEDLLOVERRIDES=winemenubuilder.exe=d
 state=$(mktemp /tmp/tank-install-test.XXXXXX)
-display_number=$(mktemp /tmp/tank-install-display.XXXXXX)
-xvfb=
 cleanup() {
     "$wine_tools/wine-session" stop "$state" >/dev/null 2>&1 || true
-    if [[ -n $xvfb ]]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    fi
-    rm -f -- "$display_number"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$display_number" 2>/dev/null &
-xvfb=$!
-for ((tries = 0; tries < 100; tries++)); do
-    [[ -s $display_number ]] && break
-    kill -0 "$xvfb" 2>/dev/null || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
-[[ -s $display_number ]] || { echo "FAIL: Xvfb gave no display within 10 s" >&2; exit 1; }
-export DISPLAY=:$(cat "$display_number")
 "$wine_tools/wine-session" start "$state"
 session=$(session_of_state "$state")
 prefix=$session/prefix

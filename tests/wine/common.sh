@@ -15,8 +15,8 @@ else
 fi
 
 # Sets wine_user_command to what runs a command as the Wine user in session
-# folder $1, with a clean environment: only what Wine needs, and the display,
-# locale and time zone the caller chose (for GUI tests under Xvfb and locale
+# folder $1, with a clean environment: only what Wine needs, and the display
+# (the session's if the caller has none), locale and time zone the caller chose (for GUI tests under Xvfb and locale
 # tests). Every part execs the next, so the command's process id is the
 # program's own.
 set_wine_user_command() {
@@ -37,6 +37,10 @@ set_wine_user_command() {
     for name in DISPLAY XAUTHORITY LANG LC_ALL LANGUAGE TZ; do
         [[ -n ${!name:-} ]] && environment+=("$name=${!name}")
     done
+    # Without a display of the caller's, the session's own X server.
+    if [[ -z ${DISPLAY:-} && -s $session/display ]]; then
+        environment+=("DISPLAY=$(cat "$session/display")")
+    fi
     wine_user_command=("${as_wine_user[@]}" env -i "${environment[@]}")
 }
 
