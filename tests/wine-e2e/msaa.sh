@@ -16,6 +16,8 @@ start_session
 probe msaa >"$work/msaa" || fail "the probe found no Editor window through MSAA"
 python3 "$here/compare-msaa.py" "$table" "$ui" "$work/msaa" ||
     fail "the window through MSAA differs from the table:"$'\n'"$(cat "$work/msaa")"
+echo "the window through MSAA:"
+cat "$work/msaa"
 
 # The action returns at once and the choice follows.
 probe msaa-do Brick >/dev/null || fail "Brick refused its default action: $(cat "$work/probe.out")"
