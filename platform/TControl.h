@@ -41,10 +41,37 @@ public:
 
     virtual ControlDriver &Driver() const = 0;
 
+    // A windowed control is a window of its own, above everything the form
+    // paints; any other control is painted by the form itself.
+    virtual bool Windowed() const = 0;
+
 protected:
     TControl(TForm &owner, std::string name) : TComponent(std::move(name)), m_owner(owner) {}
 
 private:
     TForm &m_owner;
     std::string m_accessibleName;
+};
+
+// A control the form paints itself, in the stored order: later ones over
+// earlier ones, and all of them under the windowed controls. It takes the
+// pointer where it is the topmost painted control, and never the focus.
+class TGraphicControl : public TControl
+{
+public:
+    bool Windowed() const final { return false; }
+
+protected:
+    using TControl::TControl;
+};
+
+// A control with a window of its own: it lies above whatever the form
+// paints, and it can take the keyboard focus.
+class TWinControl : public TControl
+{
+public:
+    bool Windowed() const final { return true; }
+
+protected:
+    using TControl::TControl;
 };

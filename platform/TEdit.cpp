@@ -3,7 +3,7 @@
 #include "Drivers.h"
 
 TEdit::TEdit(TForm &owner, std::string name)
-    : TControl(owner, std::move(name)), m_driver(newEditDriver(*this))
+    : TWinControl(owner, std::move(name)), m_driver(newEditDriver(*this))
 {}
 
 TEdit::~TEdit() = default;

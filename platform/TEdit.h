@@ -8,7 +8,7 @@ class EditDriver;
 
 // A single-line text field. It never holds a line break, whether typed,
 // pasted or set: its text is one line of the map file.
-class TEdit : public TControl
+class TEdit : public TWinControl
 {
 public:
     TEdit(TForm &owner, std::string name);

@@ -8,6 +8,7 @@ TForm::TForm(std::string name) : TComponent(std::move(name)), m_driver(newFormDr
 TForm::~TForm()
 {
     m_tabOrder.clear();
+    m_controls.clear();
     m_components.clear();
 }
 
@@ -71,6 +72,51 @@ void TForm::setIcon(const std::vector<PixelImage> &sizes)
 void TForm::setTabOrder(std::vector<TControl *> controls)
 {
     m_tabOrder = std::move(controls);
+}
+
+std::vector<TControl *> TForm::controlsOfKind(bool windowed) const
+{
+    std::vector<TControl *> controls;
+    for (TControl *control : m_controls) {
+        if (control->Windowed() == windowed)
+            controls.push_back(control);
+    }
+    return controls;
+}
+
+std::vector<TControl *> TForm::PaintedControls() const
+{
+    return controlsOfKind(false);
+}
+
+std::vector<TControl *> TForm::WindowedControls() const
+{
+    return controlsOfKind(true);
+}
+
+namespace {
+
+TControl *topmostAt(const std::vector<TControl *> &bottomToTop, int x, int y)
+{
+    for (auto control = bottomToTop.rbegin(); control != bottomToTop.rend(); ++control) {
+        if ((*control)->BoundsRect().Contains(x, y))
+            return *control;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TControl *TForm::PaintedControlAt(int x, int y) const
+{
+    return topmostAt(PaintedControls(), x, y);
+}
+
+TControl *TForm::ControlAt(int x, int y) const
+{
+    if (TControl *windowed = topmostAt(WindowedControls(), x, y))
+        return windowed;
+    return PaintedControlAt(x, y);
 }
 
 void TForm::Show()

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class FormDriver;
@@ -70,6 +71,19 @@ public:
     // of what the form draws itself: later ones lie above earlier ones.
     const std::vector<std::unique_ptr<TComponent>> &Components() const { return m_components; }
 
+    // The controls the form paints itself, bottom to top: their stored order.
+    std::vector<TControl *> PaintedControls() const;
+    // The controls with windows of their own, which lie above every painted
+    // one; among themselves, too, later ones lie above earlier ones.
+    std::vector<TControl *> WindowedControls() const;
+    // The topmost painted control whose rectangle holds the point (client
+    // pixels at the designed density), or null. A transparent picture takes
+    // the press on its see-through pixels too: the rectangle decides.
+    TControl *PaintedControlAt(int x, int y) const;
+    // The control that a press at the point reaches: a windowed control
+    // there, else the topmost painted one, else null (the form itself).
+    TControl *ControlAt(int x, int y) const;
+
     TNotifyEvent OnCreate;
 
     // Shows the window; the main form is shown by TApplication::Run().
@@ -82,6 +96,8 @@ public:
     {
         auto component = std::make_unique<Component>(*this, std::move(name));
         Component *created = component.get();
+        if constexpr (std::is_base_of_v<TControl, Component>)
+            m_controls.push_back(created);
         m_components.push_back(std::move(component));
         return created;
     }
@@ -92,6 +108,8 @@ protected:
     void Loaded();
 
 private:
+    std::vector<TControl *> controlsOfKind(bool windowed) const;
+
     std::string m_caption;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
@@ -102,5 +120,7 @@ private:
     int m_pixelsPerInch = 96;
     std::vector<TControl *> m_tabOrder;
     std::vector<std::unique_ptr<TComponent>> m_components;
+    // The controls among the components, in the same order.
+    std::vector<TControl *> m_controls;
     std::unique_ptr<FormDriver> m_driver;
 };

@@ -4,7 +4,7 @@
 #include "NamedPictures.h"
 
 TImage::TImage(TForm &owner, std::string name)
-    : TControl(owner, std::move(name)), m_driver(newImageDriver(*this))
+    : TGraphicControl(owner, std::move(name)), m_driver(newImageDriver(*this))
 {
     m_picture.Canvas()->OnChange = [this](const TRect &changed) {
         m_driver->pictureChanged(changed);

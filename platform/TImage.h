@@ -13,7 +13,7 @@ class ImageDriver;
 // Shows a picture at its place in the form; the picture can be drawn on, and
 // a transparent image lets the form or the controls beneath show through.
 // A left press on it holds the pointer until release.
-class TImage : public TControl
+class TImage : public TGraphicControl
 {
 public:
     TImage(TForm &owner, std::string name);

@@ -3,7 +3,7 @@
 #include "Drivers.h"
 
 TLabel::TLabel(TForm &owner, std::string name)
-    : TControl(owner, std::move(name)), m_driver(newLabelDriver(*this))
+    : TGraphicControl(owner, std::move(name)), m_driver(newLabelDriver(*this))
 {}
 
 TLabel::~TLabel() = default;

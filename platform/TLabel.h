@@ -7,7 +7,7 @@
 class LabelDriver;
 
 // A line of text drawn on the form, naming the control it stands for.
-class TLabel : public TControl
+class TLabel : public TGraphicControl
 {
 public:
     TLabel(TForm &owner, std::string name);

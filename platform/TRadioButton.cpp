@@ -3,7 +3,7 @@
 #include "Drivers.h"
 
 TRadioButton::TRadioButton(TForm &owner, std::string name)
-    : TControl(owner, std::move(name)), m_driver(newRadioButtonDriver(*this))
+    : TWinControl(owner, std::move(name)), m_driver(newRadioButtonDriver(*this))
 {}
 
 TRadioButton::~TRadioButton() = default;

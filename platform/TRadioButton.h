@@ -11,7 +11,7 @@ class RadioButtonDriver;
 // One of a group of radio buttons: those on one form exclude each other, and
 // only the checked one is a tab stop, so Tab enters the group at its choice
 // and leaves it with the next press.
-class TRadioButton : public TControl
+class TRadioButton : public TWinControl
 {
 public:
     TRadioButton(TForm &owner, std::string name);

@@ -3,7 +3,7 @@
 #include "Drivers.h"
 
 TSpeedButton::TSpeedButton(TForm &owner, std::string name)
-    : TControl(owner, std::move(name)), m_driver(newSpeedButtonDriver(*this))
+    : TGraphicControl(owner, std::move(name)), m_driver(newSpeedButtonDriver(*this))
 {}
 
 TSpeedButton::~TSpeedButton() = default;

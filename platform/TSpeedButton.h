@@ -10,7 +10,7 @@ class SpeedButtonDriver;
 
 // A push button that never takes the keyboard focus: clicking it leaves the
 // focus, and any text being typed, where they were.
-class TSpeedButton : public TControl
+class TSpeedButton : public TGraphicControl
 {
 public:
     TSpeedButton(TForm &owner, std::string name);

@@ -56,6 +56,8 @@ private slots:
     void controlsKeepTheirStoredSettings_data();
     void controlsKeepTheirStoredSettings();
     void controlsStackInStoredOrderWithWindowedControlsOnTop();
+    void pressReachesTopmostControlUnderIt_data();
+    void pressReachesTopmostControlUnderIt();
     void startsWithResetMapAndDefaultControls();
     void picturesStayCrispOnDenserScreens_data();
     void picturesStayCrispOnDenserScreens();
@@ -202,6 +204,42 @@ void TestWindow::controlsStackInStoredOrderWithWindowedControlsOnTop()
                                   "RadioButton6", "Edit1"};
     QCOMPARE(stacking, expected);
     QVERIFY(component<TXPManifest>(QStringLiteral("XPManifest1")));
+}
+
+// The shared rule names the control a press reaches; Qt's own routing must
+// find the same widget there. The flag is moved first where a row says, to
+// make it overlap another control.
+void TestWindow::pressReachesTopmostControlUnderIt_data()
+{
+    QTest::addColumn<QPoint>("flagAt");
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QString>("expected");
+    const QPoint stays(504, 256);
+    QTest::newRow("the map") << stays << QPoint(5, 5) << "Image1";
+    QTest::newRow("a palette picture") << stays << QPoint(540, 20) << "Image2";
+    QTest::newRow("a radio button") << stays << QPoint(515, 20) << "RadioButton1";
+    QTest::newRow("the label") << stays << QPoint(520, 350) << "Label1";
+    QTest::newRow("the button") << stays << QPoint(520, 480) << "SpeedButton1";
+    QTest::newRow("bare form") << stays << QPoint(503, 5) << "";
+    QTest::newRow("the tank over the flag") << QPoint(504, 288) << QPoint(510, 292) << "Image9";
+    QTest::newRow("the flag over the button") << QPoint(525, 475) << QPoint(530, 480) << "Image8";
+    QTest::newRow("the flag's white corner over the label")
+        << QPoint(525, 350) << QPoint(526, 352) << "Image8";
+    QTest::newRow("the field over the flag") << QPoint(512, 360) << QPoint(520, 365) << "Edit1";
+}
+
+void TestWindow::pressReachesTopmostControlUnderIt()
+{
+    QFETCH(QPoint, flagAt);
+    QFETCH(QPoint, press);
+    QFETCH(QString, expected);
+    form->Image8->setLeft(flagAt.x());
+    form->Image8->setTop(flagAt.y());
+
+    const TControl *reached = form->ControlAt(press.x(), press.y());
+    QCOMPARE(reached ? QString::fromStdString(reached->Name()) : QString(), expected);
+    const QWidget *underPointer = formWidget()->childAt(press);
+    QCOMPARE(underPointer ? underPointer->objectName() : QString(), expected);
 }
 
 void TestWindow::startsWithResetMapAndDefaultControls()

@@ -2,8 +2,6 @@
 
 #include "QtAccessibility.h"
 #include "QtBackend.h"
-#include "QtEdit.h"
-#include "QtRadioButton.h"
 #include "TForm.h"
 
 #include <QFontDatabase>
@@ -111,10 +109,8 @@ void QtForm::show()
 // child windows always lie above what the form draws itself.
 void QtForm::raiseWindowedControls()
 {
-    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (qobject_cast<QtRadioButton *>(child) || qobject_cast<QtEdit *>(child))
-            child->raise();
-    }
+    for (TControl *control : m_form.WindowedControls())
+        qtWidget(*control)->raise();
 }
 
 void QtForm::applyTabOrder()

@@ -4,7 +4,6 @@
 #include "FormAccessible.h"
 #include "Icons.h"
 #include "LayoutFont.h"
-#include "TEdit.h"
 #include "TForm.h"
 #include "TLabel.h"
 #include "TRadioButton.h"
@@ -30,11 +29,6 @@ void registerFormClass(WNDPROC procedure)
         return RegisterClassExW(&windowClass) != 0;
     }();
     (void)registered;
-}
-
-bool isWindowedControl(const TControl &control)
-{
-    return dynamic_cast<const TRadioButton *>(&control) || dynamic_cast<const TEdit *>(&control);
 }
 
 void setStyleBits(HWND window, LONG_PTR bits, bool on)
@@ -234,7 +228,7 @@ void Win32Form::settleStacking()
         place(childFor(stop));
     }
     for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
-        if (isWindowedControl((*child)->control()))
+        if ((*child)->control().Windowed())
             place(*child);
     }
     for (auto child = m_children.rbegin(); child != m_children.rend(); ++child)
