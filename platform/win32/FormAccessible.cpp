@@ -2,11 +2,9 @@
 
 #include "Dpi.h"
 #include "StandardAccessible.h"
-#include "TEdit.h"
 #include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
-#include "TRadioButton.h"
 #include "TSpeedButton.h"
 #include "Unicode.h"
 #include "Win32Form.h"
@@ -15,11 +13,6 @@
 #include <vector>
 
 namespace {
-
-bool isPainted(const TControl &control)
-{
-    return !dynamic_cast<const TRadioButton *>(&control) && !dynamic_cast<const TEdit *>(&control);
-}
 
 // What a screen reader is told of a painted control. A picture without a
 // name is decoration, which screen readers skip, as on Linux.
@@ -51,10 +44,7 @@ std::optional<Painted> describe(const TControl &control)
 std::vector<Painted> paintedChildren(const TForm &form)
 {
     std::vector<Painted> found;
-    for (const auto &component : form.Components()) {
-        const auto *control = dynamic_cast<const TControl *>(component.get());
-        if (!control || !isPainted(*control))
-            continue;
+    for (const TControl *control : form.PaintedControls()) {
         if (std::optional<Painted> painted = describe(*control))
             found.push_back(*painted);
     }
@@ -69,27 +59,10 @@ std::vector<HWND> windowedChildren(HWND form)
     std::vector<HWND> found;
     for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const FormChild *formChild = formChildOf(child);
-        if (!formChild || !isPainted(formChild->control()))
+        if (!formChild || formChild->control().Windowed())
             found.push_back(child);
     }
     return found;
-}
-
-// The painted control that lies on top at a point of the client area, in
-// designed pixels; later controls in the stored order lie above earlier ones.
-const TControl *paintedAt(const TForm &form, POINT designed)
-{
-    const auto &components = form.Components();
-    for (auto component = components.rbegin(); component != components.rend(); ++component) {
-        const auto *control = dynamic_cast<const TControl *>(component->get());
-        if (!control || !isPainted(*control))
-            continue;
-        const TRect r = control->BoundsRect();
-        if (designed.x >= r.Left && designed.x < r.Right && designed.y >= r.Top &&
-            designed.y < r.Bottom)
-            return control;
-    }
-    return nullptr;
 }
 
 class FormAccessible : public StandardAccessible
@@ -240,7 +213,7 @@ public:
         }
         const UINT dpi = form->dpi();
         const TControl *top =
-            paintedAt(form->form(), {toDesigned(at.x, dpi), toDesigned(at.y, dpi)});
+            form->form().PaintedControlAt(toDesigned(at.x, dpi), toDesigned(at.y, dpi));
         const std::vector<Painted> painted = paintedChildren(form->form());
         for (std::size_t i = 0; i < painted.size(); ++i) {
             if (painted[i].control == top)
@@ -297,7 +270,7 @@ public:
         if (found.painted) {
             if (found.painted->action.empty())
                 return DISP_E_MEMBERNOTFOUND;
-            return PostMessageW(window(), PaintedActionMessage, componentIndex(*found.painted), 0)
+            return PostMessageW(window(), PaintedActionMessage, paintedIndex(*found.painted), 0)
                        ? S_OK
                        : E_FAIL;
         }
@@ -378,11 +351,11 @@ private:
         return E_INVALIDARG;
     }
 
-    WPARAM componentIndex(const Painted &painted) const
+    WPARAM paintedIndex(const Painted &painted) const
     {
-        const auto &components = liveForm()->form().Components();
-        for (std::size_t i = 0; i < components.size(); ++i) {
-            if (components[i].get() == painted.control)
+        const std::vector<TControl *> controls = liveForm()->form().PaintedControls();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i] == painted.control)
                 return i;
         }
         return WPARAM(-1);
@@ -438,9 +411,9 @@ LRESULT answerFormAccessibility(Win32Form &form, WPARAM w, LPARAM l)
 
 void doPaintedAction(Win32Form &form, WPARAM w)
 {
-    const auto &components = form.form().Components();
-    if (w >= components.size())
+    const std::vector<TControl *> controls = form.form().PaintedControls();
+    if (w >= controls.size())
         return;
-    if (auto *button = dynamic_cast<TSpeedButton *>(components[w].get()))
+    if (auto *button = dynamic_cast<TSpeedButton *>(controls[w]))
         button->Click();
 }

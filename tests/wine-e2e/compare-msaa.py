@@ -4,12 +4,14 @@ window-probe's "msaa" lists it, with the table of names and roles that the
 Linux screen-reader test reads too.
 
 Usage: compare-msaa.py TABLE.tsv FORM.ui PROBE_OUTPUT [--checked NAME] [--value TEXT]
+                      [--dpi DPI]
 
 Every child id must carry the table's name, role, default action, checked
 state (NAME alone checked, with --checked) and value (TEXT, with --value); a
 child window must say the same through its own client object. Each child
 must lie at its stored place within the client area, and a screen reader
-must find it at its centre. Navigation must walk the children in order, and
+must find it at its centre. Places are in screen pixels at the window's
+density (DPI, 96 unless given), each edge scaled as the window scales it. Navigation must walk the children in order, and
 every id that names no child must be refused with E_INVALIDARG. Prints every
 difference; exits 1 if there is any.
 """
@@ -50,11 +52,18 @@ def main():
     parser.add_argument("probe")
     parser.add_argument("--checked")
     parser.add_argument("--value")
+    parser.add_argument("--dpi", type=int, default=96)
     args = parser.parse_args()
+
+    def scaled(v):
+        return (v * args.dpi + 48) // 96
+
+    def scaled_rect(x, y, w, h):
+        return (scaled(x), scaled(y), scaled(x + w) - scaled(x), scaled(y + h) - scaled(y))
 
     rows = read_table(args.table)
     form_rect, places = stored_geometry(args.ui)
-    client_w, client_h = form_rect[2], form_rect[3]
+    client_w, client_h = scaled(form_rect[2]), scaled(form_rect[3])
     with open(args.probe, encoding="utf-8") as probe:
         lines = [line.rstrip("\n").split("\t") for line in probe if line.strip()]
     problems = []
@@ -92,7 +101,7 @@ def main():
         if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > client_w or y + h > client_h:
             problems.append(f"{what} lies at {place}, outside the client area "
                             f"{client_w}x{client_h}")
-        stored = places[row["object"]]
+        stored = scaled_rect(*places[row["object"]])
         # A label fits itself to its text in the font that this system has.
         compared = 2 if row["role"] == "STATICTEXT" else 4
         expect(f"{what}'s place", (x, y, w, h)[:compared], stored[:compared])
