@@ -56,8 +56,11 @@ HRESULT StandardAccessible::QueryInterface(REFIID id, void **object)
         AddRef();
         return S_OK;
     }
-    // Such as IOleWindow, which tells a screen reader the object's window.
-    if (m_standard && !windowGone())
+    // IOleWindow tells a screen reader the object's window. Nothing else of
+    // the standard object's is handed out: its IEnumVARIANT, which
+    // AccessibleChildren prefers, lists only the child windows, never the
+    // children that a subclass adds.
+    if (IsEqualIID(id, IID_IOleWindow) && m_standard && !windowGone())
         return m_standard->QueryInterface(id, object);
     *object = nullptr;
     return E_NOINTERFACE;

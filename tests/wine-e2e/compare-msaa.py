@@ -10,7 +10,7 @@ Every child id must carry the table's name, role, default action, checked
 state (NAME alone checked, with --checked) and value (TEXT, with --value); a
 child window must say the same through its own client object. Each child
 must lie at its stored place within the client area, and a screen reader
-must find it at its centre. Places are in screen pixels at the window's
+must find it at its centre; AccessibleChildren must list the same children. Places are in screen pixels at the window's
 density (DPI, 96 unless given), each edge scaled as the window scales it. Navigation must walk the children in order, and
 every id that names no child must be refused with E_INVALIDARG. Prints every
 difference; exits 1 if there is any.
@@ -122,6 +122,10 @@ def main():
     navigate = [line for line in lines if line[0] == "navigate"]
     expect("navigation from the first child", navigate[0][1] if navigate else None,
            "".join(row["name"] + "," for row in rows))
+    listed = [line[1:] for line in lines if line[0] == "children"]
+    expect("AccessibleChildren's list", listed[0] if listed else None,
+           [str(len(rows)), "".join("w" if row["role"] in ("RADIOBUTTON", "TEXT") else "e"
+                                    for row in rows)])
     bad = [line for line in lines if line[0] == "bad"]
     if len(bad) != 2:
         problems.append(f"{len(bad)} lines of answers to bad ids, expected 2")

@@ -24,6 +24,8 @@
 //                           child window also "window" id and the same
 //                           fields from the window's own client object;
 //                           "navigate" the names from the first child on;
+//                           "children" what AccessibleChildren lists: its
+//                           count, then e (element) or w (window) each;
 //                           "bad" the answers to ids that name no child
 //   window-probe msaa-do NAME
 //                           the default action of the first child so named
@@ -459,6 +461,24 @@ std::string navigation(IAccessible &form)
     return names;
 }
 
+std::string childrenListed(IAccessible &form)
+{
+    long count = 0;
+    form.get_accChildCount(&count);
+    std::vector<VARIANT> children(std::size_t(count > 0 ? count : 0) + 8);
+    long listed = 0;
+    if (FAILED(AccessibleChildren(&form, 0, long(children.size()), children.data(), &listed)))
+        return "?";
+    std::string kinds = std::to_string(listed) + "\t";
+    for (long i = 0; i < listed; ++i) {
+        kinds += children[std::size_t(i)].vt == VT_I4         ? 'e'
+                 : children[std::size_t(i)].vt == VT_DISPATCH ? 'w'
+                                                              : '?';
+        VariantClear(&children[std::size_t(i)]);
+    }
+    return kinds;
+}
+
 int msaa()
 {
     HWND form = editorWindow();
@@ -485,6 +505,7 @@ int msaa()
             std::printf("window\t%ld\t%s\n", id, fieldsOf(*client.p, CHILDID_SELF, form).c_str());
     }
     std::printf("navigate\t%s\n", navigation(*object.p).c_str());
+    std::printf("children\t%s\n", childrenListed(*object.p).c_str());
     std::printf("bad\t%s\n", badIdAnswers(*object.p, count + 1).c_str());
     std::printf("bad\t%s\n", badIdAnswers(*object.p, -5).c_str());
     return 0;
