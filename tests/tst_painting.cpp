@@ -106,6 +106,8 @@ private slots:
     void paintingRepaintsOnlyThatCell();
     void markersShowWhatLiesBeneathThroughWhite_data();
     void markersShowWhatLiesBeneathThroughWhite();
+    void flagShowsControlsBeneathThroughWhite_data();
+    void flagShowsControlsBeneathThroughWhite();
     void randomUseKeepsPictureModelAndFileInAgreement();
 
 private:
@@ -396,6 +398,55 @@ void TestPainting::markersShowWhatLiesBeneathThroughWhite()
         }
     }
     QVERIFY(seeThrough > 0);
+}
+
+// The form paints the flag above the button and the label, which come
+// earlier in the stored order: through its white pixels they show as they
+// looked before the flag came. Only the rows above the count field are
+// looked at, as the field lies above every painted control.
+void TestPainting::flagShowsControlsBeneathThroughWhite_data()
+{
+    QTest::addColumn<QPoint>("drop");
+    QTest::addColumn<QPoint>("landsAt");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("over the button's right half") << QPoint(530, 480) << QPoint(525, 475) << 25;
+    QTest::newRow("over the label's end") << QPoint(530, 355) << QPoint(525, 350) << 10;
+}
+
+void TestPainting::flagShowsControlsBeneathThroughWhite()
+{
+    QFETCH(QPoint, drop);
+    QFETCH(QPoint, landsAt);
+    QFETCH(int, rows);
+    QWidget *widget = qtWidget(*form->Image8);
+    const QRect place(landsAt, QSize(CellSize, rows));
+    const QImage before = formWidget()->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+
+    QString why;
+    QVERIFY2(run(drag(widget->geometry().center(), drop), why), qPrintable(why));
+    QCOMPARE(widget->pos(), landsAt);
+
+    const QPixmap grabbed = formWidget()->grab(place);
+    const QImage shown = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+    const auto device = [ratio = grabbed.devicePixelRatio()](int logical) {
+        return int((logical + 0.5) * ratio);
+    };
+    const QImage picture = asStored(form->Image8->Picture()->Image());
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb face = formWidget()->palette().color(QPalette::Button).rgb();
+    int showingThrough = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < CellSize; ++x) {
+            const bool keyed = picture.pixel(x, y) == white;
+            const QRgb beneath = before.pixel(device(x), device(y));
+            showingThrough += keyed && beneath != face;
+            const QRgb expected = keyed ? beneath : picture.pixel(x, y);
+            QVERIFY2(shown.pixel(device(x), device(y)) == expected,
+                     qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+    }
+    // Otherwise the rows would hold nothing but face, and prove nothing.
+    QVERIFY(showingThrough > 0);
 }
 
 void TestPainting::randomUseKeepsPictureModelAndFileInAgreement()

@@ -5,9 +5,10 @@
 #include "Icons.h"
 #include "LayoutFont.h"
 #include "TForm.h"
-#include "TLabel.h"
 #include "TRadioButton.h"
 #include "Unicode.h"
+
+#include <windowsx.h>
 
 #include <algorithm>
 #include <climits>
@@ -37,6 +38,17 @@ void setStyleBits(HWND window, LONG_PTR bits, bool on)
     const LONG_PTR wanted = on ? style | bits : style & ~bits;
     if (wanted != style)
         SetWindowLongPtrW(window, GWL_STYLE, wanted);
+}
+
+// The window tests ask the form where its painted controls lie, as they
+// cannot find them as windows: wParam is a painted control's place in the
+// stacking, the lowest 0; the answer is its rectangle in client pixels, one
+// edge in each 16 bits from the lowest: left, top, right, bottom; 0 past the
+// last.
+UINT paintedPlaceMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"TankMapEditor.PaintedPlace");
+    return message;
 }
 
 } // namespace
@@ -88,11 +100,33 @@ void Win32Form::fontChanged()
     remakeFont();
     for (FormChild *child : m_children)
         child->rescale();
+    for (PaintedControl *control : m_painted)
+        control->rescale();
 }
 
 void Win32Form::adopt(FormChild *child)
 {
     m_children.push_back(child);
+}
+
+void Win32Form::adopt(PaintedControl *control)
+{
+    m_painted.push_back(control);
+}
+
+void Win32Form::release(PaintedControl *control)
+{
+    m_painted.erase(std::remove(m_painted.begin(), m_painted.end(), control), m_painted.end());
+    if (m_pressed == control)
+        m_pressed = nullptr;
+    if (m_hovered == control)
+        m_hovered = nullptr;
+}
+
+void Win32Form::repaint(const RECT &part)
+{
+    if (!IsRectEmpty(&part))
+        InvalidateRect(m_window, &part, FALSE);
 }
 
 void Win32Form::release(FormChild *child)
@@ -199,37 +233,23 @@ void Win32Form::loaded()
 }
 
 // Windows keeps one order of a window's children for both stacking and the
-// keyboard: the dialog manager tabs down it, arrow keys move within a group
-// (from a WS_GROUP control to the next), and screen readers name a field by
-// the label just above it. So the order is, from the top: the tab order, with
-// each label just before the control it names, radio buttons and fields above
-// whatever the form draws, as they were child windows on the old platform;
-// then every other control, later ones in the stored order above earlier ones.
+// keyboard: the dialog manager tabs down it and arrow keys move within a group
+// (from a WS_GROUP control to the next). So the order is, from the top: the
+// tab order, then every other windowed control, later ones in the stored
+// order above earlier ones. The painted controls lie beneath them all, in
+// the form's own painting.
 void Win32Form::settleStacking()
 {
     std::vector<FormChild *> order;
-    const auto childFor = [this](const TControl *control) -> FormChild * {
-        for (FormChild *child : m_children) {
-            if (&child->control() == control)
-                return child;
-        }
-        return nullptr;
-    };
     const auto place = [&order](FormChild *child) {
         if (child && std::find(order.begin(), order.end(), child) == order.end())
             order.push_back(child);
     };
     for (TControl *stop : m_form.TabOrder()) {
         for (FormChild *child : m_children) {
-            const auto *label = dynamic_cast<const TLabel *>(&child->control());
-            if (label && label->FocusControl() == stop)
+            if (&child->control() == stop)
                 place(child);
         }
-        place(childFor(stop));
-    }
-    for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
-        if ((*child)->control().Windowed())
-            place(*child);
     }
     for (auto child = m_children.rbegin(); child != m_children.rend(); ++child)
         place(*child);
@@ -290,7 +310,9 @@ void Win32Form::densityChanged(UINT dpi, const RECT &suggested)
         setIcon(std::vector<PixelImage>(m_iconSizes));
     for (FormChild *child : m_children)
         child->rescale();
-    InvalidateRect(m_window, nullptr, TRUE);
+    for (PaintedControl *control : m_painted)
+        control->rescale();
+    InvalidateRect(m_window, nullptr, FALSE);
 }
 
 LRESULT CALLBACK Win32Form::windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l)
@@ -304,9 +326,135 @@ LRESULT CALLBACK Win32Form::windowProcedure(HWND window, UINT message, WPARAM w,
     return form ? form->handle(message, w, l) : DefWindowProcW(window, message, w, l);
 }
 
+PaintedControl *Win32Form::paintedFor(const TControl *control) const
+{
+    for (PaintedControl *painted : m_painted) {
+        if (&painted->control() == control)
+            return painted;
+    }
+    return nullptr;
+}
+
+// Child windows take the pointer over themselves, so what reaches the form
+// lies over a painted control or the bare form.
+PaintedControl *Win32Form::paintedAt(POINT onForm) const
+{
+    const TControl *control =
+        m_form.ControlAt(toDesigned(onForm.x, m_dpi), toDesigned(onForm.y, m_dpi));
+    return control && !control->Windowed() ? paintedFor(control) : nullptr;
+}
+
+// The painted controls, bottom to top, into one buffer over the invalid part
+// only; the child windows are clipped out of the form's painting.
+void Win32Form::paint()
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_window, &paint);
+    if (!IsRectEmpty(&paint.rcPaint)) {
+        BackBuffer buffer(dc, paint.rcPaint);
+        FillRect(buffer.dc(), &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+        for (TControl *control : m_form.PaintedControls()) {
+            PaintedControl *painted = paintedFor(control);
+            RECT overlap;
+            const RECT place = painted ? painted->placeOnForm() : RECT{};
+            if (painted && IntersectRect(&overlap, &place, &paint.rcPaint))
+                painted->paint(buffer);
+        }
+        buffer.show(dc);
+    }
+    EndPaint(m_window, &paint);
+}
+
+void Win32Form::pointerPressed(WPARAM w, POINT at)
+{
+    PaintedControl *control = paintedAt(at);
+    if (!control)
+        return;
+    hover(nullptr);
+    m_pressed = control;
+    SetCapture(m_window);
+    control->pointerPressed(w, at);
+}
+
+void Win32Form::pointerMoved(WPARAM w, POINT at)
+{
+    if (m_pressed) {
+        m_pressed->pointerMoved(w, at);
+        return;
+    }
+    PaintedControl *control = paintedAt(at);
+    hover(control);
+    if (control)
+        control->pointerMoved(w, at);
+}
+
+// The capture goes before the control hears of the release: a click may
+// open a modal box, which must find the pointer free.
+void Win32Form::pointerReleased(WPARAM w, POINT at)
+{
+    PaintedControl *control = m_pressed;
+    if (!control)
+        return;
+    m_pressed = nullptr;
+    if (GetCapture() == m_window)
+        ReleaseCapture();
+    control->pointerReleased(w, at);
+    hover(paintedAt(at));
+}
+
+void Win32Form::pointerLost()
+{
+    PaintedControl *control = m_pressed;
+    m_pressed = nullptr;
+    if (control)
+        control->pointerLost();
+}
+
+// Windows tells the form when the pointer leaves it only when asked, once
+// per entry.
+void Win32Form::hover(PaintedControl *control)
+{
+    if (control == m_hovered)
+        return;
+    if (m_hovered)
+        m_hovered->hovered(false);
+    m_hovered = control;
+    if (control) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, m_window, 0};
+        TrackMouseEvent(&track);
+        control->hovered(true);
+    }
+}
+
 LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
 {
+    const POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
     switch (message) {
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT covers every pixel
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        pointerPressed(w, at);
+        return 0;
+    case WM_MOUSEMOVE:
+        pointerMoved(w, at);
+        return 0;
+    case WM_LBUTTONUP:
+        pointerReleased(w, at);
+        return 0;
+    case WM_MOUSELEAVE:
+        hover(nullptr);
+        return 0;
+    case WM_CAPTURECHANGED:
+        pointerLost();
+        return 0;
+    case WM_CANCELMODE:
+        if (GetCapture() == m_window)
+            ReleaseCapture();
+        return 0;
     case WM_COMMAND:
         if (FormChild *child = formChildOf(reinterpret_cast<HWND>(l)))
             child->command(HIWORD(w));
@@ -341,8 +489,23 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
             PostQuitMessage(0);
         return 0;
     default:
+        if (message == paintedPlaceMessage())
+            return answerPaintedPlace(w);
         return DefWindowProcW(m_window, message, w, l);
     }
+}
+
+LRESULT Win32Form::answerPaintedPlace(WPARAM index) const
+{
+    const std::vector<TControl *> painted = m_form.PaintedControls();
+    const PaintedControl *control = index < painted.size() ? paintedFor(painted[index]) : nullptr;
+    if (!control)
+        return 0;
+    const RECT r = control->placeOnForm();
+    const auto edge = [](LONG value, int shift) {
+        return LRESULT(value & 0xffff) << shift;
+    };
+    return edge(r.left, 0) | edge(r.top, 16) | edge(r.right, 32) | edge(r.bottom, 48);
 }
 
 // One count for every kind of control: a dialog's keyboard handling and a

@@ -2,6 +2,7 @@
 
 #include "Drivers.h"
 #include "FormChild.h"
+#include "PaintedControl.h"
 
 #include <windows.h>
 
@@ -9,8 +10,11 @@
 
 class TForm;
 
-// A form as a top-level window. Its controls are child windows of it; it
-// keeps their stacking, their tab order, their font and their density.
+// A form as a top-level window. Its windowed controls are child windows of
+// it, above everything it paints; its painted controls have no window: it
+// paints them itself in their stored order, routes the pointer to them and
+// holds it for them from press to release. It keeps the controls' stacking,
+// their tab order, their font and their density.
 class Win32Form : public FormDriver
 {
 public:
@@ -26,6 +30,10 @@ public:
     void adopt(FormChild *child);
     void release(FormChild *child);
     const std::vector<FormChild *> &children() const { return m_children; }
+    void adopt(PaintedControl *control);
+    void release(PaintedControl *control);
+    // Paints this part of the client area (device pixels) anew, soon.
+    void repaint(const RECT &part);
     // The children from the top of the stacking down, once the layout is
     // loaded; kept here so that painting need not ask the system for it.
     const std::vector<FormChild *> &stacking() const { return m_stacking; }
@@ -65,6 +73,15 @@ private:
     void settleStacking();
     void densityChanged(UINT dpi, const RECT &suggested);
     void destroyIcons();
+    void paint();
+    PaintedControl *paintedFor(const TControl *control) const;
+    PaintedControl *paintedAt(POINT onForm) const;
+    void pointerPressed(WPARAM w, POINT at);
+    void pointerMoved(WPARAM w, POINT at);
+    void pointerReleased(WPARAM w, POINT at);
+    void pointerLost();
+    void hover(PaintedControl *control);
+    LRESULT answerPaintedPlace(WPARAM index) const;
 
     TForm &m_form;
     HWND m_window = nullptr;
@@ -78,4 +95,9 @@ private:
     bool m_main = false;
     std::vector<FormChild *> m_children;
     std::vector<FormChild *> m_stacking;
+    std::vector<PaintedControl *> m_painted;
+    // The painted control holding the pointer from its press, and the one
+    // under the pointer with no button held.
+    PaintedControl *m_pressed = nullptr;
+    PaintedControl *m_hovered = nullptr;
 };

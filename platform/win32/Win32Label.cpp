@@ -1,40 +1,35 @@
 #include "TLabel.h"
 #include "Unicode.h"
-#include "Win32Child.h"
-
-#include <commctrl.h>
+#include "Win32Painted.h"
 
 namespace {
 
-// A STATIC control. It takes the presses on it and holds the pointer until
-// release, so a drag that begins on the label never paints the map.
-class Win32Label : public Win32Child<LabelDriver>
+// A line of text that the form paints in its font and the system's window
+// text colour, on whatever lies beneath it, as the Linux label does. A press
+// on it holds the pointer until release, so a drag that begins on the label
+// never paints the map.
+class Win32Label : public Win32Painted<LabelDriver>
 {
 public:
-    explicit Win32Label(TLabel &label)
-        : Win32Child(label, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY), m_label(label)
-    {
-        SetWindowSubclass(window(), holdPointer, 0, 0);
-    }
-    ~Win32Label() override { RemoveWindowSubclass(window(), holdPointer, 0); }
+    explicit Win32Label(TLabel &label) : Win32Painted(label), m_label(label) {}
 
     void setCaption(const std::string &caption) override
     {
-        SetWindowTextW(window(), widened(caption).c_str());
+        m_text = widened(caption);
+        repaint();
     }
 
     // The text's advance and the font's line height, as the designed size.
     void fitToText() override
     {
-        const std::wstring text = widened(m_label.Caption());
-        HDC dc = GetDC(window());
+        HDC dc = GetDC(form().window());
         HGDIOBJ before = SelectObject(dc, form().font());
         SIZE extent{};
-        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &extent);
+        GetTextExtentPoint32W(dc, m_text.c_str(), int(m_text.size()), &extent);
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc, &metrics);
         SelectObject(dc, before);
-        ReleaseDC(window(), dc);
+        ReleaseDC(form().window(), dc);
         const TRect place = bounds();
         const auto designed = [this](int device) {
             return -toDesigned(-device, dpi()); // rounded up: the whole text shows
@@ -43,27 +38,30 @@ public:
                    place.Top + designed(metrics.tmHeight)});
     }
 
-    void setFocusControl(TControl *) override {} // the form stacks the label above it
+    void setFocusControl(TControl *) override {}
 
     void rescale() override
     {
-        Win32Child::rescale();
+        Win32Painted::rescale();
         if (m_label.AutoSize())
             fitToText();
     }
 
-private:
-    static LRESULT CALLBACK holdPointer(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR,
-                                        DWORD_PTR)
+    void paint(BackBuffer &buffer) override
     {
-        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)
-            SetCapture(window);
-        else if (message == WM_LBUTTONUP && GetCapture() == window)
-            ReleaseCapture();
-        return DefSubclassProc(window, message, w, l);
+        HDC dc = buffer.dc();
+        RECT place = placeOnForm();
+        HGDIOBJ before = SelectObject(dc, form().font());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        DrawTextW(dc, m_text.c_str(), int(m_text.size()), &place,
+                  DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
+        SelectObject(dc, before);
     }
 
+private:
     TLabel &m_label;
+    std::wstring m_text;
 };
 
 } // namespace

@@ -1,68 +1,93 @@
 #include "TSpeedButton.h"
 #include "Unicode.h"
-#include "Win32Child.h"
+#include "Win32Painted.h"
 
-#include <commctrl.h>
-#include <windowsx.h>
+#include <uxtheme.h>
+#include <vssym32.h>
 
 namespace {
 
-// A push BUTTON that never takes the keyboard focus: a BUTTON focuses itself
-// on a press, so the press, the tracking and the release are handled here,
-// leaving the focus, and any text being typed, where they were.
-class Win32SpeedButton : public Win32Child<SpeedButtonDriver>
+// A push button that the form paints in the system's visual style, or in
+// the classic look where visual styles are off. It has no window, so it
+// never takes the keyboard focus: clicking it leaves the focus, and any text
+// being typed, where they were. It clicks on a release over itself after a
+// press on it.
+class Win32SpeedButton : public Win32Painted<SpeedButtonDriver>
 {
 public:
-    explicit Win32SpeedButton(TSpeedButton &button)
-        : Win32Child(button, L"BUTTON", BS_PUSHBUTTON), m_button(button)
-    {
-        SetWindowSubclass(window(), clickWithoutFocus, 0, reinterpret_cast<DWORD_PTR>(this));
-    }
-    ~Win32SpeedButton() override { RemoveWindowSubclass(window(), clickWithoutFocus, 0); }
+    explicit Win32SpeedButton(TSpeedButton &button) : Win32Painted(button), m_button(button) {}
 
     void setCaption(const std::string &caption) override
     {
-        SetWindowTextW(window(), widened(caption).c_str());
+        m_text = widened(caption);
+        repaint();
+    }
+
+    void paint(BackBuffer &buffer) override
+    {
+        HDC dc = buffer.dc();
+        RECT place = placeOnForm();
+        const bool down = m_pressed && m_pointerInside;
+        HTHEME theme = IsAppThemed() ? OpenThemeData(form().window(), L"BUTTON") : nullptr;
+        if (theme) {
+            const int state = down ? PBS_PRESSED : m_hot ? PBS_HOT : PBS_NORMAL;
+            DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &place, nullptr);
+            CloseThemeData(theme);
+        } else {
+            DrawFrameControl(dc, &place, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0));
+            if (down)
+                OffsetRect(&place, 1, 1);
+        }
+        HGDIOBJ before = SelectObject(dc, form().font());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        DrawTextW(dc, m_text.c_str(), int(m_text.size()), &place,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, before);
+    }
+
+    void pointerPressed(WPARAM, POINT) override
+    {
+        m_pressed = true;
+        m_pointerInside = true;
+        repaint();
+    }
+
+    void pointerMoved(WPARAM, POINT at) override
+    {
+        if (m_pressed && holds(at) != m_pointerInside) {
+            m_pointerInside = !m_pointerInside;
+            repaint();
+        }
+    }
+
+    void pointerReleased(WPARAM, POINT at) override
+    {
+        const bool click = m_pressed && holds(at);
+        m_pressed = false;
+        repaint();
+        if (click)
+            m_button.Click();
+    }
+
+    void pointerLost() override
+    {
+        m_pressed = false;
+        repaint();
+    }
+
+    void hovered(bool over) override
+    {
+        m_hot = over;
+        repaint();
     }
 
 private:
-    static bool pointerInside(HWND window, LPARAM l)
-    {
-        RECT client;
-        GetClientRect(window, &client);
-        const POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        return PtInRect(&client, at);
-    }
-
-    static LRESULT CALLBACK clickWithoutFocus(HWND window, UINT message, WPARAM w, LPARAM l,
-                                              UINT_PTR, DWORD_PTR self)
-    {
-        auto *button = reinterpret_cast<Win32SpeedButton *>(self);
-        switch (message) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            SetCapture(window);
-            SendMessageW(window, BM_SETSTATE, TRUE, 0);
-            return 0;
-        case WM_MOUSEMOVE:
-            if (GetCapture() == window)
-                SendMessageW(window, BM_SETSTATE, pointerInside(window, l), 0);
-            break; // the visual style's hover tracking goes on
-        case WM_LBUTTONUP:
-            if (GetCapture() == window) {
-                ReleaseCapture();
-                if (pointerInside(window, l))
-                    button->m_button.Click();
-            }
-            return 0;
-        case WM_CAPTURECHANGED:
-            SendMessageW(window, BM_SETSTATE, FALSE, 0);
-            break;
-        }
-        return DefSubclassProc(window, message, w, l);
-    }
-
     TSpeedButton &m_button;
+    std::wstring m_text;
+    bool m_pressed = false;
+    bool m_pointerInside = false;
+    bool m_hot = false;
 };
 
 } // namespace

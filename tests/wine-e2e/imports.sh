@@ -6,6 +6,8 @@
 #   USER32    windows, messages, the message box
 #   GDI32     drawing the pictures and the text, fonts, the window's icon
 #   COMCTL32  the common controls 6 (visual styles) and window subclassing
+#   UxTheme   the visual style's parts for what the form paints itself (the
+#             speed button), which has no common control to draw it
 #   ADVAPI32  the security descriptors the save keeps on a replaced map
 #   OLEACC    the screen readers' objects (MSAA): the standard object of each
 #             window, which the program's own objects extend, and handing
@@ -19,7 +21,7 @@
 # Usage: imports.sh OBJDUMP PROGRAM.exe
 set -euo pipefail
 objdump=$1 program=$2
-allowed='^(KERNEL32|USER32|GDI32|COMCTL32|ADVAPI32|OLEACC|ole32|OLEAUT32|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+)\.dll$'
+allowed='^(KERNEL32|USER32|GDI32|COMCTL32|UxTheme|ADVAPI32|OLEACC|ole32|OLEAUT32|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+)\.dll$'
 imports=$("$objdump" -p "$program" | awk '/DLL Name:/ { print $3 }')
 [[ -n $imports ]] || { echo "FAIL: objdump listed no imports of $program" >&2; exit 1; }
 foreign=$(grep -viE "$allowed" <<<"$imports" || true)

@@ -20,9 +20,11 @@ label_under() { # LOCALE CODE_PAGE
     locale=$(probe locale)
     [[ $locale == locale$'\t'$2$'\t'* ]] || fail "under LC_ALL=$1 Wine runs with: $locale"
     probe layout >"$work/layout"
-    read -r x y w h < <(awk -F'\t' '$2 == "Static" { print $4, $5, $6, $7 }' "$work/layout")
-    [[ $(awk -F'\t' '$2 == "Static" { print $3 }' "$work/layout") == Танков: ]] ||
-        fail "the label's text is not Танков: under $1"
+    # The label is the ninth control the form paints (after seven pictures
+    # and the button), and has no window whose text could be read.
+    read -r x y w h < <(awk -F'\t' '$1 == "painted" && ++n == 9 { print $2, $3, $4, $5 }' \
+        "$work/layout")
+    [[ -n $h ]] || fail "the form told no place for its label under $1"
     eval "$(xdotool getwindowgeometry --shell "$window")"
     screenshot "$work/screen.png"
     convert "$work/screen.png" -crop "${w}x$h+$((X + x))+$((Y + y))" +repage "$work/label-$1.png"

@@ -6,7 +6,10 @@
 //                           buttons, and the frame that AdjustWindowRectEx
 //                           gives around the client area; then each child, top of the stacking
 //                           first: "child" class text x y w h (client pixels)
-//                           tabstop group checked(1, 0 or -)
+//                           tabstop group checked(1, 0 or -); then each
+//                           control the form paints itself, which has no
+//                           window, bottom of the stacking first, as the
+//                           form answers for it: "painted" x y w h
 //   window-probe focus      the class and text of the control with the focus
 //   window-probe errorbox   the message box the editor shows: "box" caption
 //                           text icon(1 or 0), its buttons' texts, and the
@@ -116,6 +119,18 @@ int layout()
         std::printf("child\t%s\t%s\t%ld\t%ld\t%ld\t%ld\t%d\t%d\t%c\n", cls.c_str(),
                     textOf(child).c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top,
                     (childStyle & WS_TABSTOP) != 0, (childStyle & WS_GROUP) != 0, checked);
+    }
+    const UINT paintedPlace = RegisterWindowMessageW(L"TankMapEditor.PaintedPlace");
+    for (WPARAM index = 0;; ++index) {
+        DWORD_PTR packed = 0;
+        if (!SendMessageTimeoutW(form, paintedPlace, index, 0, SMTO_ABORTIFHUNG, 2000, &packed) ||
+            !packed)
+            break;
+        const auto edge = [packed](int shift) {
+            return int((packed >> shift) & 0xffff);
+        };
+        std::printf("painted\t%d\t%d\t%d\t%d\n", edge(0), edge(16), edge(32) - edge(0),
+                    edge(48) - edge(16));
     }
     return 0;
 }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "PixelImage.h"
+
+#include <windows.h>
+
+class TControl;
+
+// What the form paints its painted controls into: one bitmap over the part
+// of the client area being painted, reachable both as a device context,
+// whose logical coordinates are the client area's device pixels, and as
+// pixels.
+class BackBuffer
+{
+public:
+    BackBuffer(HDC target, const RECT &area);
+    ~BackBuffer();
+    BackBuffer(const BackBuffer &) = delete;
+    BackBuffer &operator=(const BackBuffer &) = delete;
+
+    HDC dc() const { return m_dc; }
+    const RECT &area() const { return m_area; }
+    // Lays the pixels over the buffer with their top-left at (left, top) in
+    // the client area; see-through pixels leave what lies beneath.
+    void overlay(const PixelImage &pixels, int left, int top);
+    // Shows the buffer at its place in the target.
+    void show(HDC target) const;
+
+private:
+    RECT m_area;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_before = nullptr;
+    Pixel *m_bits = nullptr;
+};
+
+// A control the form paints itself, with no window of its own. The form
+// paints it in the stored order and routes the pointer to it; positions are
+// the form's client area in device pixels.
+class PaintedControl
+{
+public:
+    virtual ~PaintedControl() = default;
+    virtual TControl &control() const = 0;
+    // Where the control lies in the client area, in device pixels.
+    virtual RECT placeOnForm() const = 0;
+    virtual void paint(BackBuffer &buffer) = 0;
+    // The form's density or font changed.
+    virtual void rescale() = 0;
+
+    // A left press on the control; the form holds the pointer for it until
+    // release.
+    virtual void pointerPressed(WPARAM, POINT) {}
+    // Every movement over the control, and every one while it holds the pointer.
+    virtual void pointerMoved(WPARAM, POINT) {}
+    virtual void pointerReleased(WPARAM, POINT) {}
+    // The pointer was taken away between press and release.
+    virtual void pointerLost() {}
+    // The pointer came over the control or left it, no button held.
+    virtual void hovered(bool) {}
+};
