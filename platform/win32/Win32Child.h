@@ -43,8 +43,8 @@ public:
         m_bounds = bounds;
         place();
     }
-    // Most controls' window text is what they show, and screen readers read
-    // that; the pictures override this.
+    // A windowed control's window text is what it shows, and screen readers
+    // read that.
     void setAccessibleName(const std::string &) override {}
     void rescale() override
     {

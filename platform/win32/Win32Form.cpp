@@ -451,6 +451,11 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
     case WM_CAPTURECHANGED:
         pointerLost();
         return 0;
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
+        // The button's look and the face colour are asked for at each paint.
+        InvalidateRect(m_window, nullptr, FALSE);
+        return DefWindowProcW(m_window, message, w, l);
     case WM_CANCELMODE:
         if (GetCapture() == m_window)
             ReleaseCapture();
