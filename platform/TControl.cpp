@@ -26,5 +26,6 @@ void TControl::SetBounds(int left, int top, int width, int height)
 
 void TControl::setAccessibleName(const std::string &name)
 {
+    m_accessibleName = name;
     Driver().setAccessibleName(name);
 }

@@ -36,6 +36,7 @@ public:
     void SetBounds(int left, int top, int width, int height);
 
     // What a screen reader calls the control, where its own text does not say.
+    const std::string &AccessibleName() const { return m_accessibleName; }
     void setAccessibleName(const std::string &name);
 
     virtual ControlDriver &Driver() const = 0;
@@ -49,6 +50,7 @@ protected:
 
 private:
     TForm &m_owner;
+    std::string m_accessibleName;
 };
 
 // A control the form paints itself, in the stored order: later ones over

@@ -1,8 +1,10 @@
+#include "ControlAccessible.h"
 #include "TEdit.h"
 #include "Unicode.h"
 #include "Win32Child.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 
@@ -18,8 +20,9 @@ std::wstring withoutLineBreaks(std::wstring text)
 
 // A single-line EDIT control. It never holds a line break, however the text
 // comes in: typed, pasted, or set by anyone, screen readers' automation too;
-// and it holds as much text as it is given.
-class Win32Edit : public Win32Child<EditDriver>
+// and it holds as much text as it is given. Screen readers know it by the
+// label that stands for it.
+class Win32Edit : public Win32Child<EditDriver>, public AccessibleControl
 {
 public:
     explicit Win32Edit(TEdit &edit)
@@ -42,10 +45,17 @@ public:
         SetWindowTextW(window(), widened(text).c_str());
     }
 
+    long accessibleRole() const override { return ROLE_SYSTEM_TEXT; }
+    std::wstring accessibleName() const override { return nameFromLabel(control()); }
+    std::wstring accessibleValue() const override { return widened(text()); }
+
 private:
     static LRESULT CALLBACK keepOneLine(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR,
                                         DWORD_PTR)
     {
+        LRESULT result = 0;
+        if (answerAccessibility(window, message, w, l, result))
+            return result;
         switch (message) {
         case WM_CHAR:
             if (w == L'\r' || w == L'\n')

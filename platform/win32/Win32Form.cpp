@@ -1,6 +1,7 @@
 #include "Win32Form.h"
 
 #include "Dpi.h"
+#include "FormAccessible.h"
 #include "Icons.h"
 #include "LayoutFont.h"
 #include "TForm.h"
@@ -478,6 +479,11 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
             auto *limits = reinterpret_cast<MINMAXINFO *>(l);
             limits->ptMaxTrackSize = {SHRT_MAX, SHRT_MAX};
         }
+        return 0;
+    case WM_GETOBJECT:
+        return answerFormAccessibility(*this, w, l);
+    case PaintedActionMessage:
+        doPaintedAction(*this, w);
         return 0;
     case 0x02E0: // WM_DPICHANGED
         densityChanged(HIWORD(w), *reinterpret_cast<const RECT *>(l));

@@ -22,6 +22,7 @@ public:
     ~Win32Form() override;
 
     HWND window() const { return m_window; }
+    TForm &form() const { return m_form; }
     UINT dpi() const { return m_dpi; }
     // The layout's font at the window's density, made when first asked for.
     HFONT font();

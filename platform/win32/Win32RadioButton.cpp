@@ -1,6 +1,10 @@
+#include "ControlAccessible.h"
 #include "TRadioButton.h"
 #include "Unicode.h"
 #include "Win32Child.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
 
 namespace {
 
@@ -8,12 +12,15 @@ namespace {
 // other; only the checked one is a tab stop, so Tab enters the group at the
 // choice, and the arrow keys move the choice within it (the dialog manager's
 // group, which the form's stacking keeps together).
-class Win32RadioButton : public Win32Child<RadioButtonDriver>
+class Win32RadioButton : public Win32Child<RadioButtonDriver>, public AccessibleControl
 {
 public:
     explicit Win32RadioButton(TRadioButton &button)
         : Win32Child(button, L"BUTTON", BS_AUTORADIOBUTTON), m_button(button)
-    {}
+    {
+        SetWindowSubclass(window(), answerScreenReaders, 0, 0);
+    }
+    ~Win32RadioButton() override { RemoveWindowSubclass(window(), answerScreenReaders, 0); }
 
     bool checked() const override
     {
@@ -45,7 +52,27 @@ public:
             takeNewChecks();
     }
 
+    long accessibleRole() const override { return ROLE_SYSTEM_RADIOBUTTON; }
+    std::wstring accessibleName() const override { return widened(m_button.AccessibleName()); }
+    long accessibleState(long standard) const override
+    {
+        return checked() ? standard | STATE_SYSTEM_CHECKED : standard & ~STATE_SYSTEM_CHECKED;
+    }
+    // Windows' own radio buttons call it so.
+    std::wstring defaultAction() const override { return L"Check"; }
+    // As a click on it: the button becomes the choice, and says so.
+    void doDefaultAction() override { setChecked(true); }
+
 private:
+    static LRESULT CALLBACK answerScreenReaders(HWND window, UINT message, WPARAM w, LPARAM l,
+                                                UINT_PTR, DWORD_PTR)
+    {
+        LRESULT result = 0;
+        if (answerAccessibility(window, message, w, l, result))
+            return result;
+        return DefSubclassProc(window, message, w, l);
+    }
+
     // Brings every radio button's tab stop in line with its check, and raises
     // OnClick for the one that has just become checked, once the others show
     // as unchecked.

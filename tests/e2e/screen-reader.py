@@ -6,25 +6,29 @@
 #   choose: checks the tree and the field's label, picks "Brick" through its
 #           action and types COUNT through the field's editable text.
 #   save:   presses "Save" through its action.
+import os
 import sys
 import time
 
 import pyatspi
 
-EXPECTED_CHILDREN = [
-    ("image", "Map"),
-    ("push button", "Save"),
-    ("label", "Танков:"),
-    ("image", "Flag"),
-    ("image", "Tank"),
-    ("radio button", "White block"),
-    ("radio button", "Brick"),
-    ("radio button", "Crate"),
-    ("radio button", "Water"),
-    ("radio button", "Stone block"),
-    ("radio button", "Empty"),
-    ("text", "Танков:"),
-]
+
+# The table that the Windows test reads too, beside this script.
+def read_table():
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessibility-table.tsv")
+    rows = []
+    with open(path, encoding="utf-8") as table:
+        for line in table:
+            if line.startswith("#") or not line.strip():
+                continue
+            _object, name, role, action, _msaa_role, _msaa_action, checked, value = \
+                line.rstrip("\n").split("\t")
+            rows.append({"name": name, "role": role, "action": action, "checked": checked,
+                         "value": value})
+    return rows
+
+
+TABLE = read_table()
 
 
 def fail(message):
@@ -77,6 +81,10 @@ def do_action(node, action):
         fail(f"{node.name!r} refused {action!r}")
 
 
+def action_of(name):
+    return next(row["action"] for row in TABLE if row["name"] == name)
+
+
 def checked(node):
     return node.getState().contains(pyatspi.STATE_CHECKED)
 
@@ -86,8 +94,15 @@ def choose(count):
     if window.getRoleName() != "frame" or window.name != "Editor":
         fail(f"the window is a {window.getRoleName()} named {window.name!r}")
     children = [(child.getRoleName(), child.name) for child in window]
-    if children != EXPECTED_CHILDREN:
+    if children != [(row["role"], row["name"]) for row in TABLE]:
         fail(f"the window's children are {children}")
+    for child, row in zip(window, TABLE):
+        if row["checked"] != "-" and checked(child) != (row["checked"] == "1"):
+            fail(f"{row['name']!r} is {'not ' if row['checked'] == '1' else ''}checked at start")
+        if row["value"] != "-":
+            text = child.queryText()
+            if text.getText(0, text.characterCount) != row["value"]:
+                fail(f"{row['name']!r} does not hold {row['value']!r} at start")
 
     label = child_named(window, "Танков:", "label")
     field = child_named(window, "Танков:", "text")
@@ -98,9 +113,7 @@ def choose(count):
 
     white_block = child_named(window, "White block", "radio button")
     brick = child_named(window, "Brick", "radio button")
-    if not checked(white_block) or checked(brick):
-        fail("the editor does not start with White block chosen")
-    do_action(brick, "Toggle")
+    do_action(brick, action_of("Brick"))
     until(lambda: checked(brick) and not checked(white_block), "Brick is not chosen")
 
     field.queryEditableText().setTextContents(count)
@@ -112,7 +125,7 @@ def choose(count):
 
 
 def save():
-    do_action(child_named(editor_window(), "Save", "push button"), "Press")
+    do_action(child_named(editor_window(), "Save", "push button"), action_of("Save"))
     print("screen reader: Save pressed")
 
 

@@ -33,7 +33,7 @@ home=$work/home
 mkdir -m 700 "$home" "$home/runtime" "$home/cwd"
 mkdir "$work/bin"
 cp "$editor" "$work/bin/tank-map-editor"
-cp "$here/screen-reader.py" "$work/bin/"
+cp "$here/screen-reader.py" "$here/../accessibility-table.tsv" "$work/bin/"
 as_user=()
 if [[ $(id -u) -eq 0 ]]; then
     chmod 711 "$work"

@@ -3,6 +3,7 @@
 # program must: every control at its stored place scaled (compare-layout.py),
 # the cells still 25 logical pixels, the pixel art crisp (a painted cell
 # holds only the picture's own colours, at 200 % exactly its pixels doubled),
+# a screen reader finding each control at its scaled place (compare-msaa.py),
 # and at 200 % a marker dragged out of the window's top-left snapped to the
 # cell that holds the pointer's floored designed position.
 # The density is Wine's LogPixels in the shared prefix, so this test runs
@@ -32,6 +33,11 @@ for dpi in 144 192; do
     [[ $(cut -f2 "$work/layout" | head -n1) == "$dpi" ]] || fail "Wine did not take $dpi dpi"
     python3 "$here/compare-layout.py" "$source/editor/Unit1.ui" "$work/layout" ||
         fail "at $dpi dpi the window differs from the layout, scaled"
+    # What a screen reader reads: each control at its scaled place, and found there.
+    probe msaa >"$work/msaa"
+    python3 "$here/compare-msaa.py" "$source/tests/accessibility-table.tsv" \
+        "$source/editor/Unit1.ui" "$work/msaa" --dpi "$dpi" ||
+        fail "at $dpi dpi the window through MSAA differs from the table"
     activate
     # A stroke over cells (1, 1) and (2, 1), in device pixels.
     scale() { echo $((($1 * dpi + 48) / 96)); }

@@ -9,13 +9,19 @@
 #   UxTheme   the visual style's parts for what the form paints itself (the
 #             speed button), which has no common control to draw it
 #   ADVAPI32  the security descriptors the save keeps on a replaced map
+#   OLEACC    the screen readers' objects (MSAA): the standard object of each
+#             window, which the program's own objects extend, and handing
+#             them to a screen reader in answer to WM_GETOBJECT
+#   ole32     COM, through which a screen reader in another process calls
+#             those objects
+#   OLEAUT32  the strings and variants that MSAA's calls pass
 #   msvcrt    the C runtime that every Windows since XP ships; mingw-w64's
 #             default (ucrtbase and its api-ms-win-crt-* forwarders are
 #             Windows' own too, from Windows 10 on, for a ucrt toolchain)
 # Usage: imports.sh OBJDUMP PROGRAM.exe
 set -euo pipefail
 objdump=$1 program=$2
-allowed='^(KERNEL32|USER32|GDI32|COMCTL32|UxTheme|ADVAPI32|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+)\.dll$'
+allowed='^(KERNEL32|USER32|GDI32|COMCTL32|UxTheme|ADVAPI32|OLEACC|ole32|OLEAUT32|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+)\.dll$'
 imports=$("$objdump" -p "$program" | awk '/DLL Name:/ { print $3 }')
 [[ -n $imports ]] || { echo "FAIL: objdump listed no imports of $program" >&2; exit 1; }
 foreign=$(grep -viE "$allowed" <<<"$imports" || true)

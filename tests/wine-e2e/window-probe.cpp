@@ -22,6 +22,23 @@
 //                           text icon(1 or 0), its buttons' texts, and the
 //                           screen point at the middle of its first button
 //   window-probe locale     the ANSI code page and the user's locale name
+//   window-probe msaa       the window as a screen reader reads it through
+//                           MSAA: "form" child count, name and role of the
+//                           form's client object; for each child id, as the
+//                           form's object answers for it: "child" id name
+//                           role checked(1, 0 or -) default action value
+//                           x y w h (client pixels) kind(element or window)
+//                           and what a screen reader finds at its centre:
+//                           the form's hit test (an id, window or self) and
+//                           the name AccessibleObjectFromPoint gives; for a
+//                           child window also "window" id and the same
+//                           fields from the window's own client object;
+//                           "navigate" the names from the first child on;
+//                           "children" what AccessibleChildren lists: its
+//                           count, then e (element) or w (window) each;
+//                           "bad" the answers to ids that name no child
+//   window-probe msaa-do NAME
+//                           the default action of the first child so named
 //   window-probe resources PROGRAM.exe
 //                           its file version and product name from the
 //                           version resource, its icon's sizes, and whether
@@ -30,6 +47,8 @@
 //
 // Exits 1 when the window asked for is not there.
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -288,10 +307,306 @@ int resources(const char *program)
     return 0;
 }
 
+VARIANT childId(long id)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = id;
+    return v;
+}
+
+// A released COM pointer at the end of its scope.
+template <class Interface> struct Held
+{
+    Interface *p = nullptr;
+    Held() = default;
+    Held(const Held &) = delete;
+    Held &operator=(const Held &) = delete;
+    ~Held()
+    {
+        if (p)
+            p->Release();
+    }
+    Interface *operator->() const { return p; }
+    void **out() { return reinterpret_cast<void **>(&p); }
+};
+
+std::string textOf(IAccessible &object,
+                   HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR *), long id)
+{
+    BSTR text = nullptr;
+    const HRESULT result = (object.*ask)(childId(id), &text);
+    std::string out = FAILED(result) ? "?" : !text ? "-" : utf8(text);
+    SysFreeString(text);
+    return out;
+}
+
+std::string roleOf(IAccessible &object, long id)
+{
+    static const struct
+    {
+        long role;
+        const char *name;
+    } names[] = {{ROLE_SYSTEM_CLIENT, "CLIENT"},
+                 {ROLE_SYSTEM_GRAPHIC, "GRAPHIC"},
+                 {ROLE_SYSTEM_PUSHBUTTON, "PUSHBUTTON"},
+                 {ROLE_SYSTEM_STATICTEXT, "STATICTEXT"},
+                 {ROLE_SYSTEM_RADIOBUTTON, "RADIOBUTTON"},
+                 {ROLE_SYSTEM_TEXT, "TEXT"},
+                 {ROLE_SYSTEM_WINDOW, "WINDOW"}};
+    VARIANT role;
+    VariantInit(&role);
+    if (FAILED(object.get_accRole(childId(id), &role)) || role.vt != VT_I4)
+        return "?";
+    for (const auto &known : names) {
+        if (known.role == role.lVal)
+            return known.name;
+    }
+    return std::to_string(role.lVal);
+}
+
+char checkedOf(IAccessible &object, long id)
+{
+    VARIANT state;
+    VariantInit(&state);
+    if (FAILED(object.get_accState(childId(id), &state)) || state.vt != VT_I4)
+        return '?';
+    return (state.lVal & STATE_SYSTEM_CHECKED) ? '1' : '0';
+}
+
+// The place in client pixels of the form.
+RECT placeOf(IAccessible &object, long id, HWND form)
+{
+    long left = 0, top = 0, width = 0, height = 0;
+    if (FAILED(object.accLocation(&left, &top, &width, &height, childId(id))))
+        return {-1, -1, -1, -1};
+    POINT origin{0, 0};
+    ClientToScreen(form, &origin);
+    return {left - origin.x, top - origin.y, width, height};
+}
+
+// Name, role, checked, default action, value and place.
+std::string fieldsOf(IAccessible &object, long id, HWND form)
+{
+    const RECT place = placeOf(object, id, form);
+    char line[1024];
+    std::snprintf(line, sizeof line, "%s\t%s\t%c\t%s\t%s\t%ld %ld %ld %ld",
+                  textOf(object, &IAccessible::get_accName, id).c_str(), roleOf(object, id).c_str(),
+                  checkedOf(object, id),
+                  textOf(object, &IAccessible::get_accDefaultAction, id).c_str(),
+                  textOf(object, &IAccessible::get_accValue, id).c_str(), place.left, place.top,
+                  place.right, place.bottom);
+    return line;
+}
+
+// The window that a child object stands for, or null.
+HWND windowOfChild(IAccessible &form, long id)
+{
+    Held<IDispatch> child;
+    if (form.get_accChild(childId(id), &child.p) != S_OK || !child.p)
+        return nullptr;
+    Held<IAccessible> object;
+    HWND window = nullptr;
+    if (SUCCEEDED(child->QueryInterface(IID_IAccessible, object.out())) && object.p)
+        WindowFromAccessibleObject(object.p, &window);
+    return window;
+}
+
+bool clientObject(HWND window, Held<IAccessible> &object)
+{
+    return SUCCEEDED(AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), IID_IAccessible,
+                                                object.out())) &&
+           object.p;
+}
+
+// What a screen reader following the pointer finds at a screen point.
+std::string nameAtPoint(POINT at)
+{
+    Held<IAccessible> object;
+    VARIANT child;
+    VariantInit(&child);
+    if (FAILED(AccessibleObjectFromPoint(at, &object.p, &child)) || !object.p || child.vt != VT_I4)
+        return "?";
+    return textOf(*object.p, &IAccessible::get_accName, child.lVal);
+}
+
+std::string hitTest(IAccessible &form, POINT at)
+{
+    VARIANT hit;
+    VariantInit(&hit);
+    if (FAILED(form.accHitTest(at.x, at.y, &hit)))
+        return "?";
+    std::string out = hit.vt == VT_DISPATCH      ? "window"
+                      : hit.vt != VT_I4          ? "none"
+                      : hit.lVal == CHILDID_SELF ? "self"
+                                                 : std::to_string(hit.lVal);
+    VariantClear(&hit);
+    return out;
+}
+
+std::string hex(HRESULT result)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(result));
+    return text;
+}
+
+std::string badIdAnswers(IAccessible &form, long id)
+{
+    BSTR name = nullptr;
+    const HRESULT nameResult = form.get_accName(childId(id), &name);
+    SysFreeString(name);
+    IDispatch *child = nullptr;
+    const HRESULT childResult = form.get_accChild(childId(id), &child);
+    if (child)
+        child->Release();
+    VARIANT role;
+    VariantInit(&role);
+    const HRESULT roleResult = form.get_accRole(childId(id), &role);
+    long l, t, w, h;
+    const HRESULT placeResult = form.accLocation(&l, &t, &w, &h, childId(id));
+    const HRESULT actionResult = form.accDoDefaultAction(childId(id));
+    return std::to_string(id) + "\t" + hex(nameResult) + " " + hex(childResult) + " " +
+           hex(roleResult) + " " + hex(placeResult) + " " + hex(actionResult);
+}
+
+std::string navigation(IAccessible &form)
+{
+    std::string names;
+    VARIANT at = childId(CHILDID_SELF);
+    long direction = NAVDIR_FIRSTCHILD;
+    for (int step = 0; step < 64; ++step) {
+        VARIANT next;
+        VariantInit(&next);
+        if (form.accNavigate(direction, at, &next) != S_OK)
+            break;
+        direction = NAVDIR_NEXT;
+        if (next.vt == VT_I4) {
+            names += textOf(form, &IAccessible::get_accName, next.lVal) + ",";
+            at = next;
+            continue;
+        }
+        if (next.vt != VT_DISPATCH) {
+            names += "?";
+            break;
+        }
+        // A child window: its place among the ids is where get_accChild
+        // gives the same window.
+        Held<IAccessible> object;
+        HWND window = nullptr;
+        if (SUCCEEDED(next.pdispVal->QueryInterface(IID_IAccessible, object.out())))
+            WindowFromAccessibleObject(object.p, &window);
+        VariantClear(&next);
+        long count = 0;
+        form.get_accChildCount(&count);
+        long id = 1;
+        while (id <= count && (!window || windowOfChild(form, id) != window))
+            ++id;
+        if (id > count) {
+            names += "?";
+            break;
+        }
+        Held<IAccessible> client;
+        names += (clientObject(window, client)
+                      ? textOf(*client.p, &IAccessible::get_accName, CHILDID_SELF)
+                      : std::string("?")) +
+                 ",";
+        at = childId(id);
+    }
+    return names;
+}
+
+std::string childrenListed(IAccessible &form)
+{
+    long count = 0;
+    form.get_accChildCount(&count);
+    std::vector<VARIANT> children(std::size_t(count > 0 ? count : 0) + 8);
+    long listed = 0;
+    if (FAILED(AccessibleChildren(&form, 0, long(children.size()), children.data(), &listed)))
+        return "?";
+    std::string kinds = std::to_string(listed) + "\t";
+    for (long i = 0; i < listed; ++i) {
+        kinds += children[std::size_t(i)].vt == VT_I4         ? 'e'
+                 : children[std::size_t(i)].vt == VT_DISPATCH ? 'w'
+                                                              : '?';
+        VariantClear(&children[std::size_t(i)]);
+    }
+    return kinds;
+}
+
+int msaa()
+{
+    HWND form = editorWindow();
+    Held<IAccessible> object;
+    if (!form || !clientObject(form, object))
+        return 1;
+    long count = 0;
+    object->get_accChildCount(&count);
+    std::printf("form\t%ld\t%s\t%s\n", count,
+                textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF).c_str(),
+                roleOf(*object.p, CHILDID_SELF).c_str());
+    POINT origin{0, 0};
+    ClientToScreen(form, &origin);
+    for (long id = 1; id <= count; ++id) {
+        const RECT place = placeOf(*object.p, id, form);
+        const POINT centre{origin.x + place.left + place.right / 2,
+                           origin.y + place.top + place.bottom / 2};
+        HWND window = windowOfChild(*object.p, id);
+        std::printf("child\t%ld\t%s\t%s\t%s\t%s\n", id, fieldsOf(*object.p, id, form).c_str(),
+                    window ? "window" : "element", hitTest(*object.p, centre).c_str(),
+                    nameAtPoint(centre).c_str());
+        Held<IAccessible> client;
+        if (window && clientObject(window, client))
+            std::printf("window\t%ld\t%s\n", id, fieldsOf(*client.p, CHILDID_SELF, form).c_str());
+    }
+    std::printf("navigate\t%s\n", navigation(*object.p).c_str());
+    std::printf("children\t%s\n", childrenListed(*object.p).c_str());
+    std::printf("bad\t%s\n", badIdAnswers(*object.p, count + 1).c_str());
+    std::printf("bad\t%s\n", badIdAnswers(*object.p, -5).c_str());
+    return 0;
+}
+
+int msaaDo(const std::string &name)
+{
+    HWND form = editorWindow();
+    Held<IAccessible> object;
+    if (!form || !clientObject(form, object))
+        return 1;
+    long count = 0;
+    object->get_accChildCount(&count);
+    for (long id = 1; id <= count; ++id) {
+        if (textOf(*object.p, &IAccessible::get_accName, id) != name)
+            continue;
+        // A child window's action through its own object, as screen readers
+        // ask it.
+        HRESULT result = E_FAIL;
+        Held<IAccessible> client;
+        if (HWND window = windowOfChild(*object.p, id); window && clientObject(window, client))
+            result = client->accDoDefaultAction(childId(CHILDID_SELF));
+        else
+            result = object->accDoDefaultAction(childId(id));
+        std::printf("do\t%s\t%s\n", name.c_str(), hex(result).c_str());
+        return SUCCEEDED(result) ? 0 : 1;
+    }
+    return 1;
+}
+
+// A crash in one of Wine's stubs ends the probe at once, instead of waiting
+// in Wine's debugger until the test's time runs out.
+LONG WINAPI endOnCrash(EXCEPTION_POINTERS *exception)
+{
+    std::fprintf(stderr, "window-probe: exception 0x%08lx\n",
+                 static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode));
+    std::fflush(nullptr);
+    std::_Exit(3);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    SetUnhandledExceptionFilter(endOnCrash);
     // Device pixels, as the editor, which is DPI aware, lays itself out in.
     SetProcessDPIAware();
     const std::string command = argc > 1 ? argv[1] : "";
@@ -307,8 +622,12 @@ int main(int argc, char **argv)
         return locale();
     if (command == "resources" && argc > 2)
         return resources(argv[2]);
-    std::fprintf(
-        stderr,
-        "usage: window-probe layout [DPI]|dpichange FROM TO|focus|errorbox|locale|resources EXE\n");
+    if (command == "msaa" || command == "msaa-do") {
+        // Objects of another process come through COM.
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        return command == "msaa" ? msaa() : argc > 2 ? msaaDo(argv[2]) : 2;
+    }
+    std::fprintf(stderr, "usage: window-probe layout [DPI]|dpichange FROM TO|focus|errorbox|"
+                         "locale|msaa|resources EXE|msaa-do NAME\n");
     return 2;
 }

@@ -1,0 +1,115 @@
+#include "ControlAccessible.h"
+
+#include "FormChild.h"
+#include "StandardAccessible.h"
+#include "TForm.h"
+#include "TLabel.h"
+#include "Unicode.h"
+
+namespace {
+
+// Private to the control's window class: a screen reader's default action,
+// performed once its call has returned.
+constexpr UINT DefaultActionMessage = WM_APP + 0x41;
+
+AccessibleControl *accessibleControlOf(HWND window)
+{
+    return dynamic_cast<AccessibleControl *>(formChildOf(window));
+}
+
+class ControlAccessible : public StandardAccessible
+{
+public:
+    explicit ControlAccessible(HWND window) : StandardAccessible(window) {}
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
+    {
+        AccessibleControl *control = own(child);
+        if (!control)
+            return StandardAccessible::get_accName(child, name);
+        return text(control->accessibleName(), name);
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
+    {
+        AccessibleControl *control = own(child);
+        if (!control)
+            return StandardAccessible::get_accRole(child, role);
+        return number(control->accessibleRole(), role);
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT *state) override
+    {
+        AccessibleControl *control = own(child);
+        if (!control)
+            return StandardAccessible::get_accState(child, state);
+        VARIANT standardState;
+        VariantInit(&standardState);
+        long standardBits = 0;
+        if (SUCCEEDED(standard().get_accState(child, &standardState)) && standardState.vt == VT_I4)
+            standardBits = standardState.lVal;
+        VariantClear(&standardState);
+        return number(control->accessibleState(standardBits), state);
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
+    {
+        AccessibleControl *control = own(child);
+        const std::wstring mine = control ? control->accessibleValue() : std::wstring();
+        if (mine.empty())
+            return StandardAccessible::get_accValue(child, value);
+        return text(mine, value);
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR *action) override
+    {
+        AccessibleControl *control = own(child);
+        const std::wstring mine = control ? control->defaultAction() : std::wstring();
+        if (mine.empty())
+            return StandardAccessible::get_accDefaultAction(child, action);
+        return text(mine, action);
+    }
+
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
+    {
+        AccessibleControl *control = own(child);
+        if (!control || control->defaultAction().empty())
+            return StandardAccessible::accDoDefaultAction(child);
+        return PostMessageW(window(), DefaultActionMessage, 0, 0) ? S_OK : E_FAIL;
+    }
+
+private:
+    // The control, when the question is about the control itself and its
+    // window still lives; otherwise the standard object answers.
+    AccessibleControl *own(const VARIANT &child) const
+    {
+        return isSelf(child) && !windowGone() ? accessibleControlOf(window()) : nullptr;
+    }
+};
+
+} // namespace
+
+std::wstring nameFromLabel(const TControl &control)
+{
+    for (const auto &component : control.Owner().Components()) {
+        const auto *label = dynamic_cast<const TLabel *>(component.get());
+        if (label && label->FocusControl() == &control)
+            return widened(label->Caption());
+    }
+    return {};
+}
+
+bool answerAccessibility(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT &result)
+{
+    if (message == WM_GETOBJECT && StandardAccessible::asksForClient(l)) {
+        result = StandardAccessible::answer(new ControlAccessible(window), w);
+        return result != 0;
+    }
+    if (message == DefaultActionMessage) {
+        if (AccessibleControl *control = accessibleControlOf(window))
+            control->doDefaultAction();
+        result = 0;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,419 @@
+#include "FormAccessible.h"
+
+#include "Dpi.h"
+#include "StandardAccessible.h"
+#include "TForm.h"
+#include "TImage.h"
+#include "TLabel.h"
+#include "TSpeedButton.h"
+#include "Unicode.h"
+#include "Win32Form.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// What a screen reader is told of a painted control. A picture without a
+// name is decoration, which screen readers skip, as on Linux.
+struct Painted
+{
+    const TControl *control = nullptr;
+    long role = 0;
+    std::wstring name;
+    std::wstring action;
+};
+
+std::optional<Painted> describe(const TControl &control)
+{
+    if (const auto *image = dynamic_cast<const TImage *>(&control)) {
+        if (image->AccessibleName().empty())
+            return std::nullopt;
+        return Painted{&control, ROLE_SYSTEM_GRAPHIC, widened(image->AccessibleName()), {}};
+    }
+    if (const auto *button = dynamic_cast<const TSpeedButton *>(&control)) {
+        const std::string &name =
+            button->AccessibleName().empty() ? button->Caption() : button->AccessibleName();
+        return Painted{&control, ROLE_SYSTEM_PUSHBUTTON, widened(name), L"Press"};
+    }
+    if (const auto *label = dynamic_cast<const TLabel *>(&control))
+        return Painted{&control, ROLE_SYSTEM_STATICTEXT, widened(label->Caption()), {}};
+    return std::nullopt;
+}
+
+std::vector<Painted> paintedChildren(const TForm &form)
+{
+    std::vector<Painted> found;
+    for (const TControl *control : form.PaintedControls()) {
+        if (std::optional<Painted> painted = describe(*control))
+            found.push_back(*painted);
+    }
+    return found;
+}
+
+// The child windows that stand for themselves, in the system's order, as
+// the standard object lists them; a painted control's window, where it
+// still has one, is already one of the painted children.
+std::vector<HWND> windowedChildren(HWND form)
+{
+    std::vector<HWND> found;
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const FormChild *formChild = formChildOf(child);
+        if (!formChild || formChild->control().Windowed())
+            found.push_back(child);
+    }
+    return found;
+}
+
+class FormAccessible : public StandardAccessible
+{
+public:
+    explicit FormAccessible(HWND window) : StandardAccessible(window) {}
+
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long *count) override
+    {
+        if (!count)
+            return E_POINTER;
+        Win32Form *form = liveForm();
+        if (!form)
+            return RPC_E_DISCONNECTED;
+        *count = long(paintedChildren(form->form()).size() + windowedChildren(window()).size());
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch **object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        Child found;
+        if (const HRESULT bad = find(child, found); bad != S_OK)
+            return bad;
+        if (found.self || found.painted)
+            return found.self ? E_INVALIDARG : S_FALSE; // an element, not an object
+        return AccessibleObjectFromWindow(found.window, DWORD(OBJID_WINDOW), IID_IDispatch,
+                                          reinterpret_cast<void **>(object));
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
+    {
+        return property(child, name, &IAccessible::get_accName,
+                        [](const Painted &painted) { return painted.name; });
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
+    {
+        return property(child, value, &IAccessible::get_accValue,
+                        [](const Painted &) { return std::wstring(); });
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override
+    {
+        return property(child, description, &IAccessible::get_accDescription,
+                        [](const Painted &) { return std::wstring(); });
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR *help) override
+    {
+        return property(child, help, &IAccessible::get_accHelp,
+                        [](const Painted &) { return std::wstring(); });
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR *shortcut) override
+    {
+        return property(child, shortcut, &IAccessible::get_accKeyboardShortcut,
+                        [](const Painted &) { return std::wstring(); });
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR *action) override
+    {
+        return property(child, action, &IAccessible::get_accDefaultAction,
+                        [](const Painted &painted) { return painted.action; });
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
+    {
+        Child found;
+        if (const HRESULT bad = find(child, found); bad != S_OK)
+            return bad;
+        if (found.self)
+            return StandardAccessible::get_accRole(child, role);
+        if (found.painted)
+            return number(found.painted->role, role);
+        return ofWindow(found.window, [role](IAccessible &object, VARIANT self) {
+            return object.get_accRole(self, role);
+        });
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT *state) override
+    {
+        Child found;
+        if (const HRESULT bad = find(child, found); bad != S_OK)
+            return bad;
+        if (found.self)
+            return StandardAccessible::get_accState(child, state);
+        if (found.painted) {
+            long bits = found.painted->role == ROLE_SYSTEM_PUSHBUTTON ? 0 : STATE_SYSTEM_READONLY;
+            if (!IsWindowVisible(window()))
+                bits |= STATE_SYSTEM_INVISIBLE;
+            return number(bits, state);
+        }
+        return ofWindow(found.window, [state](IAccessible &object, VARIANT self) {
+            return object.get_accState(self, state);
+        });
+    }
+
+    HRESULT STDMETHODCALLTYPE accLocation(long *left, long *top, long *width, long *height,
+                                          VARIANT child) override
+    {
+        if (!left || !top || !width || !height)
+            return E_POINTER;
+        Child found;
+        if (const HRESULT bad = find(child, found); bad != S_OK)
+            return bad;
+        if (found.self)
+            return StandardAccessible::accLocation(left, top, width, height, child);
+        RECT r;
+        if (found.painted) {
+            r = toDevice(found.painted->control->BoundsRect(), liveForm()->dpi());
+            MapWindowPoints(window(), nullptr, reinterpret_cast<POINT *>(&r), 2);
+        } else {
+            GetWindowRect(found.window, &r);
+        }
+        *left = r.left;
+        *top = r.top;
+        *width = r.right - r.left;
+        *height = r.bottom - r.top;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT *child) override
+    {
+        if (!child)
+            return E_POINTER;
+        VariantInit(child);
+        Win32Form *form = liveForm();
+        if (!form)
+            return RPC_E_DISCONNECTED;
+        POINT at{x, y};
+        ScreenToClient(window(), &at);
+        RECT client;
+        GetClientRect(window(), &client);
+        if (!PtInRect(&client, at))
+            return S_FALSE; // VT_EMPTY: not in this object
+        // The child windows lie above everything painted.
+        const std::vector<HWND> windows = windowedChildren(window());
+        HWND under = ChildWindowFromPointEx(window(), at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        for (HWND candidate : windows) {
+            if (candidate == under) {
+                child->vt = VT_DISPATCH;
+                return AccessibleObjectFromWindow(candidate, DWORD(OBJID_WINDOW), IID_IDispatch,
+                                                  reinterpret_cast<void **>(&child->pdispVal));
+            }
+        }
+        const UINT dpi = form->dpi();
+        const TControl *top =
+            form->form().PaintedControlAt(toDesigned(at.x, dpi), toDesigned(at.y, dpi));
+        const std::vector<Painted> painted = paintedChildren(form->form());
+        for (std::size_t i = 0; i < painted.size(); ++i) {
+            if (painted[i].control == top)
+                return number(long(i + 1), child);
+        }
+        return number(CHILDID_SELF, child); // the form's face, or decoration
+    }
+
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT *end) override
+    {
+        if (!end)
+            return E_POINTER;
+        VariantInit(end);
+        Child found;
+        if (const HRESULT bad = find(start, found); bad != S_OK)
+            return bad;
+        long count = 0;
+        get_accChildCount(&count);
+        long next = 0;
+        if (found.self && direction == NAVDIR_FIRSTCHILD)
+            next = 1;
+        else if (found.self && direction == NAVDIR_LASTCHILD)
+            next = count;
+        else if (!found.self && direction == NAVDIR_NEXT)
+            next = start.lVal + 1;
+        else if (!found.self && direction == NAVDIR_PREVIOUS)
+            next = start.lVal - 1;
+        else if (found.self)
+            return StandardAccessible::accNavigate(direction, start, end);
+        else
+            return found.painted ? S_FALSE : E_NOTIMPL; // no children; no map of places
+        if (next < 1 || next > count)
+            return S_FALSE;
+        VARIANT id;
+        VariantInit(&id);
+        id.vt = VT_I4;
+        id.lVal = next;
+        IDispatch *object = nullptr;
+        if (get_accChild(id, &object) == S_OK && object) {
+            end->vt = VT_DISPATCH;
+            end->pdispVal = object;
+            return S_OK;
+        }
+        return number(next, end);
+    }
+
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
+    {
+        Child found;
+        if (const HRESULT bad = find(child, found); bad != S_OK)
+            return bad;
+        if (found.self)
+            return StandardAccessible::accDoDefaultAction(child);
+        if (found.painted) {
+            if (found.painted->action.empty())
+                return DISP_E_MEMBERNOTFOUND;
+            return PostMessageW(window(), PaintedActionMessage, paintedIndex(*found.painted), 0)
+                       ? S_OK
+                       : E_FAIL;
+        }
+        return ofWindow(found.window, [](IAccessible &object, VARIANT self) {
+            return object.accDoDefaultAction(self);
+        });
+    }
+
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override
+    {
+        Child found;
+        if (const HRESULT bad = find(child, found); bad != S_OK)
+            return bad;
+        if (found.self)
+            return StandardAccessible::accSelect(flags, child);
+        return found.painted ? DISP_E_MEMBERNOTFOUND
+                             : ofWindow(found.window, [flags](IAccessible &object, VARIANT self) {
+                                   return object.accSelect(flags, self);
+                               });
+    }
+
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR) override
+    {
+        Child found;
+        const HRESULT bad = find(child, found);
+        return bad != S_OK ? bad : DISP_E_MEMBERNOTFOUND;
+    }
+
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override
+    {
+        Child found;
+        if (const HRESULT bad = find(child, found); bad != S_OK)
+            return bad;
+        if (found.self || found.painted)
+            return DISP_E_MEMBERNOTFOUND;
+        return ofWindow(found.window, [value](IAccessible &object, VARIANT self) {
+            return object.put_accValue(self, value);
+        });
+    }
+
+private:
+    // What a child id stands for: the form itself, a painted control or a
+    // child window.
+    struct Child
+    {
+        bool self = false;
+        std::optional<Painted> painted;
+        HWND window = nullptr;
+    };
+
+    Win32Form *liveForm() const { return windowGone() ? nullptr : Win32Form::of(window()); }
+
+    // S_OK with the child found; E_INVALIDARG for an id that names no child,
+    // whatever a screen reader sends.
+    HRESULT find(const VARIANT &child, Child &found) const
+    {
+        Win32Form *form = liveForm();
+        if (!form)
+            return RPC_E_DISCONNECTED;
+        if (child.vt != VT_I4)
+            return E_INVALIDARG;
+        if (child.lVal == CHILDID_SELF) {
+            found.self = true;
+            return S_OK;
+        }
+        const std::vector<Painted> painted = paintedChildren(form->form());
+        const long id = child.lVal;
+        if (id >= 1 && id <= long(painted.size())) {
+            found.painted = painted[std::size_t(id - 1)];
+            return S_OK;
+        }
+        const std::vector<HWND> windows = windowedChildren(window());
+        const long index = id - long(painted.size()) - 1;
+        if (index >= 0 && index < long(windows.size())) {
+            found.window = windows[std::size_t(index)];
+            return S_OK;
+        }
+        return E_INVALIDARG;
+    }
+
+    WPARAM paintedIndex(const Painted &painted) const
+    {
+        const std::vector<TControl *> controls = liveForm()->form().PaintedControls();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i] == painted.control)
+                return i;
+        }
+        return WPARAM(-1);
+    }
+
+    // A child window's property, from the object that the window itself
+    // serves for its client area, which knows more than its frame's.
+    template <class Ask> static HRESULT ofWindow(HWND child, Ask ask)
+    {
+        IAccessible *object = nullptr;
+        const HRESULT made = AccessibleObjectFromWindow(child, DWORD(OBJID_CLIENT), IID_IAccessible,
+                                                        reinterpret_cast<void **>(&object));
+        if (FAILED(made) || !object)
+            return FAILED(made) ? made : E_FAIL;
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        const HRESULT result = ask(*object, self);
+        object->Release();
+        return result;
+    }
+
+    template <class Own>
+    HRESULT property(const VARIANT &child, BSTR *out,
+                     HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR *), Own own)
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        Child found;
+        if (const HRESULT bad = find(child, found); bad != S_OK)
+            return bad;
+        if (found.self)
+            return (standard().*ask)(child, out);
+        if (found.painted)
+            return text(own(*found.painted), out);
+        return ofWindow(found.window, [out, ask](IAccessible &object, VARIANT self) {
+            return (object.*ask)(self, out);
+        });
+    }
+};
+
+} // namespace
+
+LRESULT answerFormAccessibility(Win32Form &form, WPARAM w, LPARAM l)
+{
+    if (!StandardAccessible::asksForClient(l))
+        return DefWindowProcW(form.window(), WM_GETOBJECT, w, l);
+    const LRESULT answer = StandardAccessible::answer(new FormAccessible(form.window()), w);
+    return answer ? answer : DefWindowProcW(form.window(), WM_GETOBJECT, w, l);
+}
+
+void doPaintedAction(Win32Form &form, WPARAM w)
+{
+    const std::vector<TControl *> controls = form.form().PaintedControls();
+    if (w >= controls.size())
+        return;
+    if (auto *button = dynamic_cast<TSpeedButton *>(controls[w]))
+        button->Click();
+}

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Compares the window as a screen reader reads it through MSAA, as
+window-probe's "msaa" lists it, with the table of names and roles that the
+Linux screen-reader test reads too.
+
+Usage: compare-msaa.py TABLE.tsv FORM.ui PROBE_OUTPUT [--checked NAME] [--value TEXT]
+                      [--dpi DPI]
+
+Every child id must carry the table's name, role, default action, checked
+state (NAME alone checked, with --checked) and value (TEXT, with --value); a
+child window must say the same through its own client object. Each child
+must lie at its stored place within the client area, and a screen reader
+must find it at its centre; AccessibleChildren must list the same children. Places are in screen pixels at the window's
+density (DPI, 96 unless given), each edge scaled as the window scales it. Navigation must walk the children in order, and
+every id that names no child must be refused with E_INVALIDARG. Prints every
+difference; exits 1 if there is any.
+"""
+import argparse
+import xml.etree.ElementTree as ET
+
+E_INVALIDARG = "0x80070057"
+
+
+def read_table(path):
+    rows = []
+    with open(path, encoding="utf-8") as table:
+        for line in table:
+            if line.startswith("#") or not line.strip():
+                continue
+            (obj, name, _atspi_role, _atspi_action, role, action, checked,
+             value) = line.rstrip("\n").split("\t")
+            rows.append({"object": obj, "name": name, "role": role, "action": action,
+                         "checked": checked, "value": value})
+    return rows
+
+
+def stored_geometry(path):
+    form = ET.parse(path).getroot().find("widget")
+    places = {}
+    for node in form.iter("widget"):
+        rect = node.find("property[@name='geometry']/rect")
+        if rect is not None:
+            places[node.get("name")] = tuple(int(rect.find(k).text)
+                                             for k in ("x", "y", "width", "height"))
+    return places[form.get("name")], places
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("table")
+    parser.add_argument("ui")
+    parser.add_argument("probe")
+    parser.add_argument("--checked")
+    parser.add_argument("--value")
+    parser.add_argument("--dpi", type=int, default=96)
+    args = parser.parse_args()
+
+    def scaled(v):
+        return (v * args.dpi + 48) // 96
+
+    def scaled_rect(x, y, w, h):
+        return (scaled(x), scaled(y), scaled(x + w) - scaled(x), scaled(y + h) - scaled(y))
+
+    rows = read_table(args.table)
+    form_rect, places = stored_geometry(args.ui)
+    client_w, client_h = scaled(form_rect[2]), scaled(form_rect[3])
+    with open(args.probe, encoding="utf-8") as probe:
+        lines = [line.rstrip("\n").split("\t") for line in probe if line.strip()]
+    problems = []
+
+    def expect(what, actual, expected):
+        if actual != expected:
+            problems.append(f"{what}: {actual!r}, expected {expected!r}")
+
+    form = [line for line in lines if line[0] == "form"]
+    if len(form) != 1:
+        print("FAIL: no form line in the probe's output")
+        return 1
+    expect("form", form[0][1:], [str(len(rows)), "Editor", "CLIENT"])
+
+    children = {line[1]: line for line in lines if line[0] == "child"}
+    windows = {line[1]: line for line in lines if line[0] == "window"}
+    for number, row in enumerate(rows, start=1):
+        child = children.get(str(number))
+        if child is None:
+            problems.append(f"child {number} ({row['name']}) is missing")
+            continue
+        (name, role, checked, action, value, place, kind, hit,
+         at_point) = child[2:11]
+        what = f"child {number} ({row['name']})"
+        want_checked = row["checked"]
+        if args.checked is not None and want_checked != "-":
+            want_checked = "1" if row["name"] == args.checked else "0"
+        want_checked = "0" if want_checked == "-" else want_checked
+        want_value = row["value"]
+        if args.value is not None and want_value != "-":
+            want_value = args.value
+        fields = [row["name"], row["role"], want_checked, row["action"], want_value]
+        expect(what, [name, role, checked, action, value], fields)
+        x, y, w, h = (int(n) for n in place.split())
+        if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > client_w or y + h > client_h:
+            problems.append(f"{what} lies at {place}, outside the client area "
+                            f"{client_w}x{client_h}")
+        stored = scaled_rect(*places[row["object"]])
+        # A label fits itself to its text in the font that this system has.
+        compared = 2 if row["role"] == "STATICTEXT" else 4
+        expect(f"{what}'s place", (x, y, w, h)[:compared], stored[:compared])
+        windowed = row["role"] in ("RADIOBUTTON", "TEXT")
+        expect(f"{what}'s kind", kind, "window" if windowed else "element")
+        expect(f"{what}: the hit test at its centre", hit, "window" if windowed else str(number))
+        expect(f"{what}: the object at its centre", at_point, row["name"])
+        if windowed:
+            own = windows.get(str(number))
+            if own is None:
+                problems.append(f"{what}: its window's own object did not answer")
+            else:
+                expect(f"{what} through its window's own object", own[2:7], fields)
+                ox, oy, ow, oh = (int(n) for n in own[7].split())
+                if ox < x or oy < y or ox + ow > x + w or oy + oh > y + h:
+                    problems.append(f"{what}'s client area {own[7]} lies outside its window {place}")
+
+    navigate = [line for line in lines if line[0] == "navigate"]
+    expect("navigation from the first child", navigate[0][1] if navigate else None,
+           "".join(row["name"] + "," for row in rows))
+    listed = [line[1:] for line in lines if line[0] == "children"]
+    expect("AccessibleChildren's list", listed[0] if listed else None,
+           [str(len(rows)), "".join("w" if row["role"] in ("RADIOBUTTON", "TEXT") else "e"
+                                    for row in rows)])
+    bad = [line for line in lines if line[0] == "bad"]
+    if len(bad) != 2:
+        problems.append(f"{len(bad)} lines of answers to bad ids, expected 2")
+    for line in bad:
+        expect(f"name, child, role, place and action of bad id {line[1]}", line[2].split(),
+               [E_INVALIDARG] * 5)
+
+    for problem in problems:
+        print("FAIL: " + problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())
