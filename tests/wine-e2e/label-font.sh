@@ -19,12 +19,13 @@ label_under() { # LOCALE CODE_PAGE
     local locale
     locale=$(probe locale)
     [[ $locale == locale$'\t'$2$'\t'* ]] || fail "under LC_ALL=$1 Wine runs with: $locale"
-    probe layout >"$work/layout"
-    # The label is the ninth control the form paints (after seven pictures
-    # and the button), and has no window whose text could be read.
-    read -r x y w h < <(awk -F'\t' '$1 == "painted" && ++n == 9 { print $2, $3, $4, $5 }' \
-        "$work/layout")
-    [[ -n $h ]] || fail "the form told no place for its label under $1"
+    # The label has no window whose text could be read: a screen reader's
+    # view gives its text and its place.
+    probe msaa >"$work/msaa" || fail "the probe found no Editor window through MSAA under $1"
+    local name x y w h
+    read -r name x y w h < <(awk -F'\t' '$1 == "child" && $4 == "STATICTEXT" { print $3, $8 }' \
+        "$work/msaa")
+    [[ $name == Танков: ]] || fail "the label's text is not Танков: under $1: $(cat "$work/msaa")"
     eval "$(xdotool getwindowgeometry --shell "$window")"
     screenshot "$work/screen.png"
     convert "$work/screen.png" -crop "${w}x$h+$((X + x))+$((Y + y))" +repage "$work/label-$1.png"
