@@ -48,6 +48,16 @@ void BackBuffer::overlay(const PixelImage &pixels, int left, int top)
     }
 }
 
+void BackBuffer::text(const std::wstring &line, RECT within, HFONT font, COLORREF colour,
+                      UINT format)
+{
+    HGDIOBJ before = SelectObject(m_dc, font);
+    SetBkMode(m_dc, TRANSPARENT);
+    SetTextColor(m_dc, colour);
+    DrawTextW(m_dc, line.c_str(), int(line.size()), &within, format | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(m_dc, before);
+}
+
 void BackBuffer::show(HDC target) const
 {
     BitBlt(target, m_area.left, m_area.top, m_area.right - m_area.left, m_area.bottom - m_area.top,

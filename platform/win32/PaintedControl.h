@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 class TControl;
 
 // What the form paints its painted controls into: one bitmap over the part
@@ -23,6 +25,9 @@ public:
     // Lays the pixels over the buffer with their top-left at (left, top) in
     // the client area; see-through pixels leave what lies beneath.
     void overlay(const PixelImage &pixels, int left, int top);
+    // Writes one line of text in the font and colour, on what lies beneath,
+    // within the rectangle, placed by DrawText's format flags.
+    void text(const std::wstring &line, RECT within, HFONT font, COLORREF colour, UINT format);
     // Shows the buffer at its place in the target.
     void show(HDC target) const;
 

@@ -49,14 +49,8 @@ public:
 
     void paint(BackBuffer &buffer) override
     {
-        HDC dc = buffer.dc();
-        RECT place = placeOnForm();
-        HGDIOBJ before = SelectObject(dc, form().font());
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        DrawTextW(dc, m_text.c_str(), int(m_text.size()), &place,
-                  DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
-        SelectObject(dc, before);
+        buffer.text(m_text, placeOnForm(), form().font(), GetSysColor(COLOR_WINDOWTEXT),
+                    DT_LEFT | DT_TOP);
     }
 
 private:

@@ -38,12 +38,8 @@ public:
             if (down)
                 OffsetRect(&place, 1, 1);
         }
-        HGDIOBJ before = SelectObject(dc, form().font());
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-        DrawTextW(dc, m_text.c_str(), int(m_text.size()), &place,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        SelectObject(dc, before);
+        buffer.text(m_text, place, form().font(), GetSysColor(COLOR_BTNTEXT),
+                    DT_CENTER | DT_VCENTER);
     }
 
     void pointerPressed(WPARAM, POINT) override
