@@ -1,7 +1,10 @@
 // The floor for the editor's figures under Wine: a bare Win32 window of the
 // editor's client size at the editor's place, made the plainest way, that
 // fills the 25-pixel cell under the pointer while the left button is held,
-// repainting only that cell. No layout, no pictures, no controls.
+// repainting only that cell. No layout, no pictures, no controls; built with
+// STANDARD_CONTROLS, it also makes the seven child windows that the editor
+// cannot do without (six radio buttons and an edit field, at their places),
+// which with the manifest load the common controls 6.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -72,6 +75,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     AdjustWindowRect(&frame, style, FALSE);
     HWND window = CreateWindowW(L"BarePainter", L"Bare", style, 192, 114, frame.right - frame.left,
                                 frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+#ifdef STANDARD_CONTROLS
+    const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    for (int row = 0; row < 6; ++row)
+        CreateWindowW(L"BUTTON", L"", child | BS_AUTORADIOBUTTON | (row == 0 ? WS_GROUP : 0), 512,
+                      16 + 40 * row, 17, 17, window, nullptr, instance, nullptr);
+    CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"20", child | WS_GROUP | ES_AUTOHSCROLL, 512, 360,
+                    65, 21, window, nullptr, instance, nullptr);
+#endif
     ShowWindow(window, show);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

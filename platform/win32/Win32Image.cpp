@@ -19,17 +19,32 @@ bool Win32Image::transparent() const
     return m_image.Transparent();
 }
 
-void Win32Image::remakeDevicePixels()
+// An opaque picture at the designed density is shown as it is: the map's
+// megabyte is then neither copied at start-up nor on each stroke.
+bool Win32Image::showsPictureItself() const
+{
+    return dpi() == DesignedDpi && !transparent();
+}
+
+// Made when painted rather than at each change, as the layout sets a
+// picture's place, size and pixels one after another.
+const PixelImage &Win32Image::shownPixels()
 {
     const PixelImage &picture = m_image.Picture()->Image();
-    const TRect place = bounds();
-    m_device =
-        deviceImage(transparent() ? keyedOut(picture) : picture, place.Left, place.Top, dpi());
+    if (showsPictureItself())
+        return picture;
+    if (m_deviceStale) {
+        const TRect place = bounds();
+        m_device = deviceImage(transparent() ? keyedOut(picture) : picture, place.Left,
+                               place.Top, dpi());
+        m_deviceStale = false;
+    }
+    return m_device;
 }
 
 void Win32Image::pictureReplaced()
 {
-    remakeDevicePixels();
+    m_deviceStale = true;
     repaint();
 }
 
@@ -42,7 +57,9 @@ void Win32Image::pictureChanged(const TRect &changed)
         return;
     }
     const TRect place = bounds();
-    updateDeviceImage(m_image.Picture()->Image(), changed, place.Left, place.Top, dpi(), m_device);
+    if (!showsPictureItself() && !m_deviceStale)
+        updateDeviceImage(m_image.Picture()->Image(), changed, place.Left, place.Top, dpi(),
+                          m_device);
     form().repaint(toDevice(TRect{place.Left + changed.Left, place.Top + changed.Top,
                                   place.Left + changed.Right, place.Top + changed.Bottom},
                             dpi()));
@@ -51,12 +68,12 @@ void Win32Image::pictureChanged(const TRect &changed)
 void Win32Image::setBounds(const TRect &bounds)
 {
     Win32Painted::setBounds(bounds);
-    remakeDevicePixels();
+    m_deviceStale = true;
 }
 
 void Win32Image::rescale()
 {
-    remakeDevicePixels();
+    m_deviceStale = true;
     Win32Painted::rescale();
 }
 
@@ -65,7 +82,7 @@ void Win32Image::rescale()
 void Win32Image::paint(BackBuffer &buffer)
 {
     const RECT place = placeOnForm();
-    buffer.overlay(m_device, place.left, place.top);
+    buffer.overlay(shownPixels(), place.left, place.top);
 }
 
 // Windows keeps only the newest of the pointer movements waiting in the

@@ -28,12 +28,15 @@ private:
     bool transparent() const;
     std::vector<POINT> movesSinceLast(POINT screen);
     void pointerAt(WPARAM w, POINT onForm);
-    void remakeDevicePixels();
+    bool showsPictureItself() const;
+    const PixelImage &shownPixels();
 
     TImage &m_image;
-    // The shown pixels at the device's density; see-through ones are
-    // TransparentPixel.
+    // The shown pixels at the device's density, see-through ones
+    // TransparentPixel, when they differ from the picture's: remade on the
+    // first painting after they went stale.
     PixelImage m_device;
+    bool m_deviceStale = true;
     // The last pointer position reported, on the screen, with its time.
     MOUSEMOVEPOINT m_lastPointer{};
     bool m_lastPointerKnown = false;
