@@ -8,17 +8,22 @@
 
 class TControl;
 
-// What the form paints its painted controls into: one bitmap over the part
-// of the client area being painted, reachable both as a device context,
-// whose logical coordinates are the client area's device pixels, and as
-// pixels.
+// What the form paints its painted controls into: one bitmap of the client
+// area's size, kept from one painting to the next, reachable both as a
+// device context, whose logical coordinates are the client area's device
+// pixels, and as pixels. Each painting covers only its area, clipped to it,
+// and paints every pixel of it anew.
 class BackBuffer
 {
 public:
-    BackBuffer(HDC target, const RECT &area);
+    BackBuffer() = default;
     ~BackBuffer();
     BackBuffer(const BackBuffer &) = delete;
     BackBuffer &operator=(const BackBuffer &) = delete;
+
+    // Readies the buffer for painting the area of a client area of the size
+    // given; false if there is nothing to paint.
+    bool begin(HDC target, SIZE client, const RECT &area);
 
     HDC dc() const { return m_dc; }
     const RECT &area() const { return m_area; }
@@ -32,7 +37,10 @@ public:
     void show(HDC target) const;
 
 private:
-    RECT m_area;
+    void release();
+
+    RECT m_area{};
+    SIZE m_size{};
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_before = nullptr;

@@ -350,17 +350,19 @@ void Win32Form::paint()
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(m_window, &paint);
-    if (!IsRectEmpty(&paint.rcPaint)) {
-        BackBuffer buffer(dc, paint.rcPaint);
-        FillRect(buffer.dc(), &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+    RECT client;
+    GetClientRect(m_window, &client);
+    if (m_buffer.begin(dc, {client.right, client.bottom}, paint.rcPaint)) {
+        const RECT &area = m_buffer.area();
+        FillRect(m_buffer.dc(), &area, GetSysColorBrush(COLOR_BTNFACE));
         for (TControl *control : m_form.PaintedControls()) {
             PaintedControl *painted = paintedFor(control);
             RECT overlap;
             const RECT place = painted ? painted->placeOnForm() : RECT{};
-            if (painted && IntersectRect(&overlap, &place, &paint.rcPaint))
-                painted->paint(buffer);
+            if (painted && IntersectRect(&overlap, &place, &area))
+                painted->paint(m_buffer);
         }
-        buffer.show(dc);
+        m_buffer.show(dc);
     }
     EndPaint(m_window, &paint);
 }

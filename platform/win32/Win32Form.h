@@ -100,4 +100,5 @@ private:
     // under the pointer with no button held.
     PaintedControl *m_pressed = nullptr;
     PaintedControl *m_hovered = nullptr;
+    BackBuffer m_buffer;
 };
