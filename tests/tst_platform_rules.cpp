@@ -1,12 +1,15 @@
 // The platform layer's rules that do not depend on a toolkit, from one table
 // each, against whichever backend this build has: the application's title and
-// its error box's text, and drawing on a canvas.
+// its error box's text, drawing on a canvas, and finding the control beside
+// another.
 
+#include "NearestInDirection.h"
 #include "TApplication.h"
 #include "TBitmap.h"
 
 #include <doctest/doctest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +33,11 @@ std::string describe(const std::vector<TRect> &rects)
     for (const TRect &r : rects)
         text << '(' << r.Left << ',' << r.Top << ")-(" << r.Right << ',' << r.Bottom << ") ";
     return text.str();
+}
+
+std::string describe(std::optional<std::size_t> found)
+{
+    return found ? "place " + std::to_string(*found) : "none";
 }
 
 bool contains(const TRect &rect, int x, int y)
@@ -111,5 +119,58 @@ TEST_CASE("drawing on a canvas copies and reports only the changed pixels")
                 CHECK(target.Image().pixel(x, y) == (contains(row.changed, x, y) ? Red : White));
             }
         }
+    }
+}
+
+TEST_CASE("the control beside another is the nearest wholly on that side")
+{
+    // Every case starts from the first place.
+    constexpr TRect Start{10, 10, 20, 20};
+    struct Case
+    {
+        std::string name;
+        std::vector<TRect> places;
+        Direction toward;
+        std::optional<std::size_t> expected;
+    };
+    const Case cases[] = {
+        {"right", {Start, {-10, 10, 0, 20}, {30, 10, 40, 20}}, Direction::Right, 2},
+        {"left", {Start, {30, 10, 40, 20}, {-10, 10, 0, 20}}, Direction::Left, 2},
+        {"up", {Start, {10, 30, 20, 40}, {10, -10, 20, 0}}, Direction::Up, 2},
+        {"down", {Start, {10, -10, 20, 0}, {10, 30, 20, 40}}, Direction::Down, 2},
+        {"touching counts as beside", {Start, {20, 10, 30, 20}}, Direction::Right, 1},
+        {"reaching past the edge is not beside, however near",
+         {Start, {19, 10, 29, 20}, {40, 10, 50, 20}},
+         Direction::Right,
+         2},
+        {"nothing on that side",
+         {Start, {30, 10, 40, 20}, {10, 30, 20, 40}},
+         Direction::Left,
+         std::nullopt},
+        {"alone", {Start}, Direction::Down, std::nullopt},
+        {"near on a slant beats far straight on",
+         {Start, {40, 10, 50, 20}, {22, 22, 30, 30}},
+         Direction::Right,
+         2},
+        {"straight on beats a slant at the same gap",
+         {Start, {25, 25, 35, 35}, {25, 10, 35, 20}},
+         Direction::Right,
+         2},
+        {"as near: the one sharing more of the height",
+         {Start, {25, 18, 35, 28}, {25, 12, 35, 22}},
+         Direction::Right,
+         2},
+        {"as near: the one sharing more of the width",
+         {Start, {0, 0, 12, 5}, {14, 0, 30, 5}},
+         Direction::Up,
+         2},
+        {"as near and sharing as much: the first",
+         {Start, {10, 30, 20, 40}, {10, 30, 20, 40}},
+         Direction::Down,
+         1},
+    };
+    for (const Case &row : cases) {
+        INFO(row.name);
+        CHECK(describe(nearestInDirection(row.places, 0, row.toward)) == describe(row.expected));
     }
 }

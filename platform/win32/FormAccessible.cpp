@@ -1,6 +1,7 @@
 #include "FormAccessible.h"
 
 #include "Dpi.h"
+#include "NearestInDirection.h"
 #include "StandardAccessible.h"
 #include "TForm.h"
 #include "TImage.h"
@@ -173,13 +174,7 @@ public:
             return bad;
         if (found.self)
             return StandardAccessible::accLocation(left, top, width, height, child);
-        RECT r;
-        if (found.painted) {
-            r = toDevice(found.painted->control->BoundsRect(), liveForm()->dpi());
-            MapWindowPoints(window(), nullptr, reinterpret_cast<POINT *>(&r), 2);
-        } else {
-            GetWindowRect(found.window, &r);
-        }
+        const RECT r = screenPlace(found);
         *left = r.left;
         *top = r.top;
         *width = r.right - r.left;
@@ -243,8 +238,10 @@ public:
             next = start.lVal - 1;
         else if (found.self)
             return StandardAccessible::accNavigate(direction, start, end);
+        else if (const std::optional<Direction> toward = spatial(direction))
+            next = nearestChild(start.lVal, *toward);
         else
-            return found.painted ? S_FALSE : E_NOTIMPL; // no children; no map of places
+            return found.painted ? S_FALSE : E_NOTIMPL; // a child has no children
         if (next < 1 || next > count)
             return S_FALSE;
         VARIANT id;
@@ -323,6 +320,60 @@ private:
 
     Win32Form *liveForm() const { return windowGone() ? nullptr : Win32Form::of(window()); }
 
+    // Where a child lies on the screen, as accLocation tells it.
+    RECT screenPlace(const Child &child) const
+    {
+        RECT r{};
+        if (child.painted) {
+            r = toDevice(child.painted->control->BoundsRect(), liveForm()->dpi());
+            MapWindowPoints(window(), nullptr, reinterpret_cast<POINT *>(&r), 2);
+        } else if (child.window) {
+            GetWindowRect(child.window, &r);
+        }
+        return r;
+    }
+
+    static std::optional<Direction> spatial(long direction)
+    {
+        switch (direction) {
+        case NAVDIR_UP:
+            return Direction::Up;
+        case NAVDIR_DOWN:
+            return Direction::Down;
+        case NAVDIR_LEFT:
+            return Direction::Left;
+        case NAVDIR_RIGHT:
+            return Direction::Right;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    // The child id nearest to a child on one side, painted and windowed
+    // children alike; 0 for none.
+    long nearestChild(long from, Direction toward) const
+    {
+        std::vector<TRect> places;
+        for (const Child &child : children(*liveForm())) {
+            const RECT r = screenPlace(child);
+            places.push_back({r.left, r.top, r.right, r.bottom});
+        }
+        const std::optional<std::size_t> found =
+            nearestInDirection(places, std::size_t(from - 1), toward);
+        return found ? long(*found) + 1 : 0;
+    }
+
+    // The children in the order of their ids, from 1.
+    std::vector<Child> children(const Win32Form &form) const
+    {
+        std::vector<Child> all;
+        for (const Painted &painted : paintedChildren(form.form()))
+            all.push_back({false, painted, nullptr});
+        for (HWND child : windowedChildren(window()))
+            all.push_back({false, std::nullopt, child});
+        return all;
+    }
+
     // S_OK with the child found; E_INVALIDARG for an id that names no child,
     // whatever a screen reader sends.
     HRESULT find(const VARIANT &child, Child &found) const
@@ -336,16 +387,9 @@ private:
             found.self = true;
             return S_OK;
         }
-        const std::vector<Painted> painted = paintedChildren(form->form());
-        const long id = child.lVal;
-        if (id >= 1 && id <= long(painted.size())) {
-            found.painted = painted[std::size_t(id - 1)];
-            return S_OK;
-        }
-        const std::vector<HWND> windows = windowedChildren(window());
-        const long index = id - long(painted.size()) - 1;
-        if (index >= 0 && index < long(windows.size())) {
-            found.window = windows[std::size_t(index)];
+        const std::vector<Child> all = children(*form);
+        if (child.lVal >= 1 && child.lVal <= long(all.size())) {
+            found = all[std::size_t(child.lVal - 1)];
             return S_OK;
         }
         return E_INVALIDARG;
@@ -407,6 +451,11 @@ LRESULT answerFormAccessibility(Win32Form &form, WPARAM w, LPARAM l)
         return DefWindowProcW(form.window(), WM_GETOBJECT, w, l);
     const LRESULT answer = StandardAccessible::answer(new FormAccessible(form.window()), w);
     return answer ? answer : DefWindowProcW(form.window(), WM_GETOBJECT, w, l);
+}
+
+bool seenByScreenReaders(const TControl &control)
+{
+    return describe(control).has_value();
 }
 
 void doPaintedAction(Win32Form &form, WPARAM w)

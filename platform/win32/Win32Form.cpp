@@ -40,14 +40,15 @@ void setStyleBits(HWND window, LONG_PTR bits, bool on)
         SetWindowLongPtrW(window, GWL_STYLE, wanted);
 }
 
-// The window tests ask the form where its painted controls lie, as they
-// cannot find them as windows: wParam is a painted control's place in the
-// stacking, the lowest 0; the answer is its rectangle in client pixels, one
-// edge in each 16 bits from the lowest: left, top, right, bottom; 0 past the
-// last.
-UINT paintedPlaceMessage()
+// The window tests read where the painted controls lie through the form's
+// accessible object, as a screen reader does. The decoration, which that
+// object leaves out, can be found only here, and only it: wParam is a
+// decorative control's place among the decoration in the stacking, the
+// lowest 0; the answer is its rectangle in client pixels, one edge in each
+// 16 bits from the lowest: left, top, right, bottom; 0 past the last.
+UINT decorationPlaceMessage()
 {
-    static const UINT message = RegisterWindowMessageW(L"TankMapEditor.PaintedPlace");
+    static const UINT message = RegisterWindowMessageW(L"TankMapEditor.DecorationPlace");
     return message;
 }
 
@@ -496,16 +497,21 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
             PostQuitMessage(0);
         return 0;
     default:
-        if (message == paintedPlaceMessage())
-            return answerPaintedPlace(w);
+        if (message == decorationPlaceMessage())
+            return answerDecorationPlace(w);
         return DefWindowProcW(m_window, message, w, l);
     }
 }
 
-LRESULT Win32Form::answerPaintedPlace(WPARAM index) const
+LRESULT Win32Form::answerDecorationPlace(WPARAM index) const
 {
-    const std::vector<TControl *> painted = m_form.PaintedControls();
-    const PaintedControl *control = index < painted.size() ? paintedFor(painted[index]) : nullptr;
+    std::vector<const TControl *> decoration;
+    for (const TControl *control : m_form.PaintedControls()) {
+        if (!seenByScreenReaders(*control))
+            decoration.push_back(control);
+    }
+    const PaintedControl *control =
+        index < decoration.size() ? paintedFor(decoration[index]) : nullptr;
     if (!control)
         return 0;
     const RECT r = control->placeOnForm();

@@ -81,7 +81,7 @@ private:
     void pointerReleased(WPARAM w, POINT at);
     void pointerLost();
     void hover(PaintedControl *control);
-    LRESULT answerPaintedPlace(WPARAM index) const;
+    LRESULT answerDecorationPlace(WPARAM index) const;
 
     TForm &m_form;
     HWND m_window = nullptr;

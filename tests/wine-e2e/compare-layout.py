@@ -8,6 +8,10 @@ Usage: compare-layout.py [--moved] FORM.ui PROBE_OUTPUT
 that Windows suggested; its place and its frame are then the system's, and
 only the client area and what lies in it are compared.
 
+The painted controls are read as a screen reader finds them, through the
+form's accessible object, and matched to the stored ones by name and role;
+the decoration, which that object leaves out, as the form tells it.
+
 Each control must stand at its stored place with its stored size, scaled to
 the window's density as Windows scales a per-monitor aware program's layout
 (MulDiv of each edge). The form must be at its stored Left and Top with its
@@ -19,8 +23,15 @@ import sys
 import xml.etree.ElementTree as ET
 
 WINDOWS_CLASS = {"TRadioButton": "Button", "TEdit": "Edit"}
-# Painted by the form itself, with no window: the form tells their places.
-PAINTED = ("TImage", "TSpeedButton", "TLabel")
+# Painted by the form itself, with no window: a screen reader finds each as an
+# element of the form's accessible object, by its name and this role. A
+# picture with no name is decoration, which it leaves out; only the form
+# itself tells where that lies.
+PAINTED_ROLE = {"TImage": "GRAPHIC", "TSpeedButton": "PUSHBUTTON", "TLabel": "STATICTEXT"}
+
+
+def decorative(control):
+    return control["class"] == "TImage" and not control["text"]
 
 
 def stored_layout(path):
@@ -31,7 +42,7 @@ def stored_layout(path):
     controls = []
     for widget in form.findall("widget"):
         cls = widget.get("class")
-        if cls not in WINDOWS_CLASS and cls not in PAINTED:
+        if cls not in WINDOWS_CLASS and cls not in PAINTED_ROLE:
             continue
         control = {"class": cls, "name": widget.get("name"), "text": "", "checked": False}
         for prop in widget.findall("property"):
@@ -50,7 +61,7 @@ def stored_layout(path):
 
 
 def running_window(path):
-    form, children, painted = None, [], []
+    form, children, elements, decoration = None, [], [], []
     for line in open(path, encoding="utf-8"):
         fields = line.rstrip("\n").split("\t")
         if fields[0] == "form":
@@ -65,9 +76,25 @@ def running_window(path):
                              "rect": tuple(int(v) for v in fields[3:7]),
                              "tabstop": fields[7] == "1", "group": fields[8] == "1",
                              "checked": fields[9]})
-        elif fields[0] == "painted":
-            painted.append(tuple(int(v) for v in fields[1:5]))
-    return form, children, painted
+        elif fields[0] == "element":
+            elements.append({"name": fields[1], "role": fields[2],
+                             "rect": tuple(int(v) for v in fields[3:7])})
+        elif fields[0] == "decoration":
+            decoration.append(tuple(int(v) for v in fields[1:5]))
+    return form, children, elements, decoration
+
+
+def painted_place_errors(control, shown, rect):
+    """A painted control's place against its stored one, scaled."""
+    if control["class"] == "TLabel":
+        # Sized to its text in the font it is drawn with; at least the
+        # stored size, so none of the text is cut off.
+        if shown[:2] != rect[:2] or shown[2] < rect[2] or shown[3] < rect[3]:
+            return ["%s painted at %s, stored %s (a label fits its text)"
+                    % (control["name"], shown, rect)]
+    elif shown != rect:
+        return ["%s painted at %s, stored %s" % (control["name"], shown, rect)]
+    return []
 
 
 def main():
@@ -76,7 +103,7 @@ def main():
     if moved:
         args = args[1:]
     props, controls, tabstops = stored_layout(args[0])
-    form, children, painted = running_window(args[1])
+    form, children, elements, decoration = running_window(args[1])
     errors = []
     if form is None:
         print("no form in the probe's output")
@@ -107,22 +134,31 @@ def main():
         if form["flags"][flag] != int(on):
             errors.append("frame's %s is %d, the layout asks for %d" % (flag, form["flags"][flag], on))
 
-    # The painted controls, bottom to top, are the stored ones of their kind
-    # in their stored order: later ones over earlier ones.
-    drawn = [c for c in controls if c["class"] in PAINTED]
-    if len(painted) != len(drawn):
-        errors.append("the form paints %d controls, the layout has %d" % (len(painted), len(drawn)))
-    for control, shown in zip(drawn, painted):
-        rect = device_rect(*control["rect"])
-        if control["class"] == "TLabel":
-            # Sized to its text in the font it is drawn with; at least the
-            # stored size, so none of the text is cut off.
-            if shown[:2] != rect[:2] or shown[2] < rect[2] or shown[3] < rect[3]:
-                errors.append("%s painted at %s, stored %s (a label fits its text)"
-                              % (control["name"], shown, rect))
-        elif shown != rect:
-            errors.append("%s painted at %s, stored %s (or out of the stored order)"
-                          % (control["name"], shown, rect))
+    # The painted controls that a screen reader sees, each found by its name
+    # and role, once.
+    drawn = [c for c in controls if c["class"] in PAINTED_ROLE]
+    unclaimed = list(elements)
+    for control in (c for c in drawn if not decorative(c)):
+        role = PAINTED_ROLE[control["class"]]
+        found = [e for e in unclaimed if e["name"] == control["text"] and e["role"] == role]
+        if not found:
+            errors.append("%s (%r, %s) is not among the form's accessible elements"
+                          % (control["name"], control["text"], role))
+            continue
+        unclaimed.remove(found[0])
+        errors += painted_place_errors(control, found[0]["rect"], device_rect(*control["rect"]))
+    for element in unclaimed:
+        errors.append("the form's accessible element %r (%s) at %s is not in the layout"
+                      % (element["name"], element["role"], element["rect"]))
+    # The decoration, bottom to top, is the stored pictures without a name in
+    # their stored order: later ones over earlier ones.
+    plain = [c for c in drawn if decorative(c)]
+    if len(decoration) != len(plain):
+        errors.append("the form paints %d decorative pictures, the layout has %d"
+                      % (len(decoration), len(plain)))
+    for control, shown in zip(plain, decoration):
+        errors += [e + " (or out of the stored order)"
+                   for e in painted_place_errors(control, shown, device_rect(*control["rect"]))]
     controls = [c for c in controls if c["class"] in WINDOWS_CLASS]
     if len(children) != len(controls):
         errors.append("%d child windows, the layout has %d windowed controls"

@@ -11,14 +11,34 @@ state (NAME alone checked, with --checked) and value (TEXT, with --value); a
 child window must say the same through its own client object. Each child
 must lie at its stored place within the client area, and a screen reader
 must find it at its centre; AccessibleChildren must list the same children. Places are in screen pixels at the window's
-density (DPI, 96 unless given), each edge scaled as the window scales it. Navigation must walk the children in order, and
-every id that names no child must be refused with E_INVALIDARG. Prints every
+density (DPI, 96 unless given), each edge scaled as the window scales it. Navigation must walk the children in order,
+navigation up, down, left and right must reach the nearest child on that side (BESIDE), and every id that names no
+child must be refused with E_INVALIDARG. Prints every
 difference; exits 1 if there is any.
 """
 import argparse
 import xml.etree.ElementTree as ET
 
 E_INVALIDARG = "0x80070057"
+
+# What the arrow keys of a screen reader reach from a child: (its name, its
+# role), a direction, and the nearest child wholly on that side as
+# "NAME/ROLE", or "-" for none.
+BESIDE = [
+    # The right-hand column's nearest to the map: the flag and the tank lie
+    # as near, and the flag comes first.
+    (("Map", "GRAPHIC"), "RIGHT", "Flag/GRAPHIC"),
+    (("Map", "GRAPHIC"), "LEFT", "-"),
+    (("Tank", "GRAPHIC"), "LEFT", "Map/GRAPHIC"),
+    # The field just above, not its label above that.
+    (("Save", "PUSHBUTTON"), "UP", "Танков:/TEXT"),
+    (("Save", "PUSHBUTTON"), "DOWN", "-"),
+    (("Танков:", "STATICTEXT"), "DOWN", "Танков:/TEXT"),
+    # From a child window too.
+    (("White block", "RADIOBUTTON"), "DOWN", "Brick/RADIOBUTTON"),
+    (("Танков:", "TEXT"), "DOWN", "Save/PUSHBUTTON"),
+]
+DIRECTIONS = ("UP", "DOWN", "LEFT", "RIGHT")
 
 
 def read_table(path):
@@ -122,6 +142,11 @@ def main():
     navigate = [line for line in lines if line[0] == "navigate"]
     expect("navigation from the first child", navigate[0][1] if navigate else None,
            "".join(row["name"] + "," for row in rows))
+    ids = {(line[2], line[3]): line[1] for line in lines if line[0] == "child"}
+    beside = {line[1]: dict(zip(DIRECTIONS, line[2:])) for line in lines if line[0] == "beside"}
+    for start, direction, expected in BESIDE:
+        reached = beside.get(ids.get(start), {}).get(direction)
+        expect(f"{direction} from {'/'.join(start)}", reached, expected)
     listed = [line[1:] for line in lines if line[0] == "children"]
     expect("AccessibleChildren's list", listed[0] if listed else None,
            [str(len(rows)), "".join("w" if row["role"] in ("RADIOBUTTON", "TEXT") else "e"
@@ -130,8 +155,8 @@ def main():
     if len(bad) != 2:
         problems.append(f"{len(bad)} lines of answers to bad ids, expected 2")
     for line in bad:
-        expect(f"name, child, role, place and action of bad id {line[1]}", line[2].split(),
-               [E_INVALIDARG] * 5)
+        expect(f"name, child, role, place, action and navigation of bad id {line[1]}",
+               line[2].split(), [E_INVALIDARG] * 6)
 
     for problem in problems:
         print("FAIL: " + problem)

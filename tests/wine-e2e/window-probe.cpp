@@ -8,8 +8,12 @@
 //                           first: "child" class text x y w h (client pixels)
 //                           tabstop group checked(1, 0 or -); then each
 //                           control the form paints itself, which has no
-//                           window, bottom of the stacking first, as the
-//                           form answers for it: "painted" x y w h
+//                           window: as a screen reader finds it among the
+//                           children of the form's accessible object,
+//                           "element" name role x y w h (client pixels);
+//                           then the decoration, which that object leaves
+//                           out, bottom of the stacking first, as the form
+//                           tells the tests: "decoration" x y w h
 //   window-probe layout DPI the same for a window at that density, told by
 //                           dpichange: its frame as AdjustWindowRectExForDpi
 //                           gives it
@@ -34,9 +38,12 @@
 //                           child window also "window" id and the same
 //                           fields from the window's own client object;
 //                           "navigate" the names from the first child on;
+//                           "beside" id and what lies up, down, left and
+//                           right of it: name/role, or - for nothing;
 //                           "children" what AccessibleChildren lists: its
 //                           count, then e (element) or w (window) each;
-//                           "bad" the answers to ids that name no child
+//                           "bad" the answers to ids that name no child:
+//                           name, child, role, place, action, navigation
 //   window-probe msaa-do NAME
 //                           the default action of the first child so named
 //   window-probe resources PROGRAM.exe
@@ -90,60 +97,6 @@ std::string classOf(HWND window)
 HWND editorWindow()
 {
     return FindWindowW(L"TForm", L"Editor");
-}
-
-int layout(int told)
-{
-    HWND form = editorWindow();
-    if (!form)
-        return 1;
-    RECT frame, client;
-    GetWindowRect(form, &frame);
-    GetClientRect(form, &client);
-    POINT origin{0, 0};
-    ClientToScreen(form, &origin);
-    const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
-    HDC screen = GetDC(nullptr);
-    const int dpi = told ? told : GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    RECT adjusted{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-    const DWORD exStyle = DWORD(GetWindowLongPtrW(form, GWL_EXSTYLE));
-    if (told)
-        AdjustWindowRectExForDpi(&adjusted, DWORD(style), FALSE, exStyle, UINT(told));
-    else
-        AdjustWindowRectEx(&adjusted, DWORD(style), FALSE, exStyle);
-    std::printf("form\t%d\t%ld %ld %ld %ld\t%ld %ld\t%ld %ld\tsysmenu=%d minimize=%d maximize=%d "
-                "sizable=%d\t%ld %ld %ld %ld\n",
-                dpi, frame.left, frame.top, frame.right, frame.bottom, client.right, client.bottom,
-                origin.x, origin.y, (style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0,
-                (style & WS_MAXIMIZEBOX) != 0, (style & WS_THICKFRAME) != 0, adjusted.left,
-                adjusted.top, adjusted.right, adjusted.bottom);
-    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        RECT r;
-        GetWindowRect(child, &r);
-        MapWindowPoints(nullptr, form, reinterpret_cast<POINT *>(&r), 2);
-        const LONG_PTR childStyle = GetWindowLongPtrW(child, GWL_STYLE);
-        const std::string cls = classOf(child);
-        char checked = '-';
-        if (cls == "Button" && (childStyle & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
-            checked = SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? '1' : '0';
-        std::printf("child\t%s\t%s\t%ld\t%ld\t%ld\t%ld\t%d\t%d\t%c\n", cls.c_str(),
-                    textOf(child).c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top,
-                    (childStyle & WS_TABSTOP) != 0, (childStyle & WS_GROUP) != 0, checked);
-    }
-    const UINT paintedPlace = RegisterWindowMessageW(L"TankMapEditor.PaintedPlace");
-    for (WPARAM index = 0;; ++index) {
-        DWORD_PTR packed = 0;
-        if (!SendMessageTimeoutW(form, paintedPlace, index, 0, SMTO_ABORTIFHUNG, 2000, &packed) ||
-            !packed)
-            break;
-        const auto edge = [packed](int shift) {
-            return int((packed >> shift) & 0xffff);
-        };
-        std::printf("painted\t%d\t%d\t%d\t%d\n", edge(0), edge(16), edge(32) - edge(0),
-                    edge(48) - edge(16));
-    }
-    return 0;
 }
 
 // The suggested rectangle goes into the editor's own memory, where Windows
@@ -467,8 +420,39 @@ std::string badIdAnswers(IAccessible &form, long id)
     long l, t, w, h;
     const HRESULT placeResult = form.accLocation(&l, &t, &w, &h, childId(id));
     const HRESULT actionResult = form.accDoDefaultAction(childId(id));
+    VARIANT beside;
+    VariantInit(&beside);
+    const HRESULT besideResult = form.accNavigate(NAVDIR_RIGHT, childId(id), &beside);
+    VariantClear(&beside);
     return std::to_string(id) + "\t" + hex(nameResult) + " " + hex(childResult) + " " +
-           hex(roleResult) + " " + hex(placeResult) + " " + hex(actionResult);
+           hex(roleResult) + " " + hex(placeResult) + " " + hex(actionResult) + " " +
+           hex(besideResult);
+}
+
+// What the form's object names in one direction from a child: "NAME/ROLE",
+// a child window's as its own object tells them; "-" for nothing there.
+std::string besideOf(IAccessible &form, long id, long direction)
+{
+    VARIANT found;
+    VariantInit(&found);
+    const HRESULT result = form.accNavigate(direction, childId(id), &found);
+    if (result == S_FALSE)
+        return "-";
+    if (result != S_OK)
+        return hex(result);
+    if (found.vt == VT_I4)
+        return textOf(form, &IAccessible::get_accName, found.lVal) + "/" + roleOf(form, found.lVal);
+    Held<IAccessible> object;
+    HWND window = nullptr;
+    if (found.vt == VT_DISPATCH &&
+        SUCCEEDED(found.pdispVal->QueryInterface(IID_IAccessible, object.out())))
+        WindowFromAccessibleObject(object.p, &window);
+    VariantClear(&found);
+    Held<IAccessible> client;
+    if (!window || !clientObject(window, client))
+        return "?";
+    return textOf(*client.p, &IAccessible::get_accName, CHILDID_SELF) + "/" +
+           roleOf(*client.p, CHILDID_SELF);
 }
 
 std::string navigation(IAccessible &form)
@@ -535,6 +519,86 @@ std::string childrenListed(IAccessible &form)
     return kinds;
 }
 
+// The controls that the form paints itself, which have no window: those a
+// screen reader sees, as it sees them, as elements of the form's accessible
+// object; then the decoration, which that object leaves out, as the form
+// tells it to the tests alone. False when the form's object did not answer.
+bool printPainted(HWND form)
+{
+    Held<IAccessible> object;
+    if (!clientObject(form, object)) {
+        std::fprintf(stderr, "window-probe: the form serves no accessible object\n");
+        return false;
+    }
+    long count = 0;
+    object->get_accChildCount(&count);
+    for (long id = 1; id <= count; ++id) {
+        if (windowOfChild(*object.p, id))
+            continue;
+        const RECT place = placeOf(*object.p, id, form);
+        std::printf("element\t%s\t%s\t%ld\t%ld\t%ld\t%ld\n",
+                    textOf(*object.p, &IAccessible::get_accName, id).c_str(),
+                    roleOf(*object.p, id).c_str(), place.left, place.top, place.right,
+                    place.bottom);
+    }
+    const UINT decorationPlace = RegisterWindowMessageW(L"TankMapEditor.DecorationPlace");
+    for (WPARAM index = 0;; ++index) {
+        DWORD_PTR packed = 0;
+        if (!SendMessageTimeoutW(form, decorationPlace, index, 0, SMTO_ABORTIFHUNG, 2000,
+                                 &packed) ||
+            !packed)
+            break;
+        const auto edge = [packed](int shift) {
+            return int((packed >> shift) & 0xffff);
+        };
+        std::printf("decoration\t%d\t%d\t%d\t%d\n", edge(0), edge(16), edge(32) - edge(0),
+                    edge(48) - edge(16));
+    }
+    return true;
+}
+
+int layout(int told)
+{
+    HWND form = editorWindow();
+    if (!form)
+        return 1;
+    RECT frame, client;
+    GetWindowRect(form, &frame);
+    GetClientRect(form, &client);
+    POINT origin{0, 0};
+    ClientToScreen(form, &origin);
+    const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
+    HDC screen = GetDC(nullptr);
+    const int dpi = told ? told : GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    RECT adjusted{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    const DWORD exStyle = DWORD(GetWindowLongPtrW(form, GWL_EXSTYLE));
+    if (told)
+        AdjustWindowRectExForDpi(&adjusted, DWORD(style), FALSE, exStyle, UINT(told));
+    else
+        AdjustWindowRectEx(&adjusted, DWORD(style), FALSE, exStyle);
+    std::printf("form\t%d\t%ld %ld %ld %ld\t%ld %ld\t%ld %ld\tsysmenu=%d minimize=%d maximize=%d "
+                "sizable=%d\t%ld %ld %ld %ld\n",
+                dpi, frame.left, frame.top, frame.right, frame.bottom, client.right, client.bottom,
+                origin.x, origin.y, (style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0,
+                (style & WS_MAXIMIZEBOX) != 0, (style & WS_THICKFRAME) != 0, adjusted.left,
+                adjusted.top, adjusted.right, adjusted.bottom);
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, form, reinterpret_cast<POINT *>(&r), 2);
+        const LONG_PTR childStyle = GetWindowLongPtrW(child, GWL_STYLE);
+        const std::string cls = classOf(child);
+        char checked = '-';
+        if (cls == "Button" && (childStyle & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+            checked = SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? '1' : '0';
+        std::printf("child\t%s\t%s\t%ld\t%ld\t%ld\t%ld\t%d\t%d\t%c\n", cls.c_str(),
+                    textOf(child).c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                    (childStyle & WS_TABSTOP) != 0, (childStyle & WS_GROUP) != 0, checked);
+    }
+    return printPainted(form) ? 0 : 1;
+}
+
 int msaa()
 {
     HWND form = editorWindow();
@@ -561,6 +625,12 @@ int msaa()
             std::printf("window\t%ld\t%s\n", id, fieldsOf(*client.p, CHILDID_SELF, form).c_str());
     }
     std::printf("navigate\t%s\n", navigation(*object.p).c_str());
+    for (long id = 1; id <= count; ++id) {
+        std::printf("beside\t%ld", id);
+        for (long direction : {NAVDIR_UP, NAVDIR_DOWN, NAVDIR_LEFT, NAVDIR_RIGHT})
+            std::printf("\t%s", besideOf(*object.p, id, direction).c_str());
+        std::printf("\n");
+    }
     std::printf("children\t%s\n", childrenListed(*object.p).c_str());
     std::printf("bad\t%s\n", badIdAnswers(*object.p, count + 1).c_str());
     std::printf("bad\t%s\n", badIdAnswers(*object.p, -5).c_str());
@@ -610,8 +680,6 @@ int main(int argc, char **argv)
     // Device pixels, as the editor, which is DPI aware, lays itself out in.
     SetProcessDPIAware();
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "layout")
-        return layout(argc > 2 ? std::atoi(argv[2]) : 0);
     if (command == "dpichange" && argc > 3)
         return dpiChange(std::atoi(argv[2]), std::atoi(argv[3]));
     if (command == "focus")
@@ -622,11 +690,14 @@ int main(int argc, char **argv)
         return locale();
     if (command == "resources" && argc > 2)
         return resources(argv[2]);
-    if (command == "msaa" || command == "msaa-do") {
-        // Objects of another process come through COM.
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        return command == "msaa" ? msaa() : argc > 2 ? msaaDo(argv[2]) : 2;
-    }
+    // Objects of another process come through COM.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (command == "layout")
+        return layout(argc > 2 ? std::atoi(argv[2]) : 0);
+    if (command == "msaa")
+        return msaa();
+    if (command == "msaa-do" && argc > 2)
+        return msaaDo(argv[2]);
     std::fprintf(stderr, "usage: window-probe layout [DPI]|dpichange FROM TO|focus|errorbox|"
                          "locale|msaa|resources EXE|msaa-do NAME\n");
     return 2;

@@ -12,6 +12,7 @@
 // Paths are printed in UTF-8, one "name=value" a line.
 #include <windows.h>
 
+#include <oleacc.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -201,19 +202,37 @@ BOOL CALLBACK findMainWindow(HWND window, LPARAM l)
     return TRUE;
 }
 
-// The editor's Save button has no window: the form paints it, eighth in its
-// stacking (above the map and the six palette pictures), and tells where.
+// The editor's Save button has no window: the form paints it. It is found as
+// a screen reader finds it, as the push button named Save among the children
+// of the form's accessible object, which tells its place on the screen.
 bool saveButtonCentre(HWND form, POINT &centre)
 {
-    const UINT paintedPlace = RegisterWindowMessageW(L"TankMapEditor.PaintedPlace");
-    DWORD_PTR packed = 0;
-    if (!SendMessageTimeoutW(form, paintedPlace, 7, 0, SMTO_ABORTIFHUNG, 5000, &packed) || !packed)
+    IAccessible *object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(form, DWORD(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void **>(&object))) ||
+        !object)
         return false;
-    const auto edge = [packed](int shift) {
-        return LONG((packed >> shift) & 0xffff);
-    };
-    centre = {(edge(0) + edge(32)) / 2, (edge(16) + edge(48)) / 2};
-    return true;
+    long count = 0;
+    object->get_accChildCount(&count);
+    bool found = false;
+    for (long id = 1; id <= count && !found; ++id) {
+        VARIANT child;
+        VariantInit(&child);
+        child.vt = VT_I4;
+        child.lVal = id;
+        BSTR name = nullptr;
+        VARIANT role;
+        VariantInit(&role);
+        long left = 0, top = 0, width = 0, height = 0;
+        found = object->get_accName(child, &name) == S_OK && name &&
+                std::wstring(name) == L"Save" && SUCCEEDED(object->get_accRole(child, &role)) &&
+                role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_PUSHBUTTON &&
+                SUCCEEDED(object->accLocation(&left, &top, &width, &height, child));
+        SysFreeString(name);
+        centre = {left + width / 2, top + height / 2};
+    }
+    object->Release();
+    return found && ScreenToClient(form, &centre);
 }
 
 // Whatever window of the process is open besides the main one: an error box.
@@ -314,6 +333,9 @@ int openAndSave(const wchar_t *path)
 
 int wmain(int argc, wchar_t **argv)
 {
+    // Device pixels, as the editor, which is DPI aware, lays itself out in
+    // and tells its controls' places.
+    SetProcessDPIAware();
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return fail("cannot start COM");
     const std::wstring command = argc > 1 ? argv[1] : L"";
