@@ -256,11 +256,21 @@ void Win32Form::settleStacking()
         place(*child);
 
     m_stacking = order;
+    // Each new child window goes to the bottom, so the windows made in the
+    // stored order usually stand as wanted already; moving them anyway
+    // costs a round trip to the window server each at start-up.
+    HWND above = nullptr;
+    bool inPlace = true;
+    for (FormChild *child : order) {
+        inPlace = inPlace && GetWindow(child->window(), GW_HWNDPREV) == above;
+        above = child->window();
+    }
     const std::vector<TControl *> &tabOrder = m_form.TabOrder();
     bool inRadioGroup = false;
     for (FormChild *child : order) {
-        SetWindowPos(child->window(), HWND_BOTTOM, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (!inPlace)
+            SetWindowPos(child->window(), HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         const bool radio = dynamic_cast<const TRadioButton *>(&child->control()) != nullptr;
         setStyleBits(child->window(), WS_GROUP, !(radio && inRadioGroup));
         inRadioGroup = radio;
