@@ -31,15 +31,16 @@ const TBitmap *tilePicture(const TForm1 &form, TileCode code)
 }
 
 // The marker jumps to the cell step under the pointer, wherever it was
-// grabbed. Both values come from the place before the move.
+// grabbed. Both values come from the place before the move, and it moves in
+// one step: setting Left and then Top would also repaint the place between,
+// where it never shows.
 void moveMarker(TImage *marker, TShiftState Shift, int X, int Y)
 {
     if (!isLeftButtonOnly(Shift))
         return;
     const int left = snapToCell(X + marker->Left());
     const int top = snapToCell(Y + marker->Top());
-    marker->setLeft(left);
-    marker->setTop(top);
+    marker->SetBounds(left, top, marker->Width(), marker->Height());
 }
 
 } // namespace

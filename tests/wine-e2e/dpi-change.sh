@@ -5,9 +5,11 @@
 # ones included, at its stored place scaled (compare-layout.py), and the
 # pixel art crisp: a cell painted at 144 dpi holds only the picture's own
 # colours.
-# Under Wine 8 the X server then shows only the top-left part of the grown
-# window (about 736 x 575 of 875 x 756 device pixels; the X window has the
-# full size): what lies beyond is not looked at here.
+# Wine keeps a window's pixels only within its screen, which is the size of
+# the X server that the session's desktop started on (tests/wine/wine-session),
+# not of this test's; that one is large enough for the grown window. Every
+# painted control's pixels at 144 dpi are checked in-process by
+# tst_painting_win32.
 # Usage: dpi-change.sh EDITOR PROBE SOURCE_DIR
 set -euo pipefail
 editor=$1 probe=$2 source=$3
