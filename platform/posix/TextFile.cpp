@@ -75,14 +75,15 @@ private:
 // for this long fails the save instead of freezing the editor.
 constexpr int StallMilliseconds = 1000;
 
-// fusefat reports a full disk as EPERM. A descriptor already open for writing
-// is not refused for want of permission, so with no room left that is what
-// the user is told.
+// Not every filesystem driver says ENOSPC when the disk is full: fusefat
+// 0.1 says EPERM, 0.3 says EIO. The filesystem's own free-space figure
+// decides: with less room left than the write still needs, the disk is full,
+// whatever the driver said; with room enough, its error is the honest one.
 int writeError(int fd, bool regular, std::size_t unwritten)
 {
     const int error = errno;
     struct statvfs space;
-    if (regular && (error == EPERM || error == EACCES) && fstatvfs(fd, &space) == 0 &&
+    if (regular && error != ENOSPC && fstatvfs(fd, &space) == 0 &&
         space.f_bavail * space.f_frsize < unwritten)
         return ENOSPC;
     return error;
