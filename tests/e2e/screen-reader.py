@@ -57,11 +57,17 @@ def editor_window():
     return until(find, "no tank-map-editor application on the accessibility bus")
 
 
-def child_named(window, name, role):
+# A role as the table names it (RADIO_BUTTON), compared as the enum: the
+# names that AT-SPI shows for roles change between its releases.
+def role(table_name):
+    return getattr(pyatspi, "ROLE_" + table_name)
+
+
+def child_named(window, name, table_role):
     for child in window:
-        if child.name == name and child.getRoleName() == role:
+        if child.name == name and child.getRole() == role(table_role):
             return child
-    fail(f"no {role} named {name!r}")
+    fail(f"no {table_role} named {name!r}")
 
 
 def related(node, relation_type):
@@ -91,11 +97,11 @@ def checked(node):
 
 def choose(count):
     window = editor_window()
-    if window.getRoleName() != "frame" or window.name != "Editor":
+    if window.getRole() != pyatspi.ROLE_FRAME or window.name != "Editor":
         fail(f"the window is a {window.getRoleName()} named {window.name!r}")
-    children = [(child.getRoleName(), child.name) for child in window]
-    if children != [(row["role"], row["name"]) for row in TABLE]:
-        fail(f"the window's children are {children}")
+    children = [(child.getRole(), child.name) for child in window]
+    if children != [(role(row["role"]), row["name"]) for row in TABLE]:
+        fail(f"the window's children are {[(c.getRoleName(), c.name) for c in window]}")
     for child, row in zip(window, TABLE):
         if row["checked"] != "-" and checked(child) != (row["checked"] == "1"):
             fail(f"{row['name']!r} is {'not ' if row['checked'] == '1' else ''}checked at start")
@@ -104,15 +110,15 @@ def choose(count):
             if text.getText(0, text.characterCount) != row["value"]:
                 fail(f"{row['name']!r} does not hold {row['value']!r} at start")
 
-    label = child_named(window, "Танков:", "label")
-    field = child_named(window, "Танков:", "text")
+    label = child_named(window, "Танков:", "LABEL")
+    field = child_named(window, "Танков:", "TEXT")
     if related(field, pyatspi.RELATION_LABELLED_BY) != [label]:
         fail("the field is not labelled by the label")
     if related(label, pyatspi.RELATION_LABEL_FOR) != [field]:
         fail("the label is not the field's label")
 
-    white_block = child_named(window, "White block", "radio button")
-    brick = child_named(window, "Brick", "radio button")
+    white_block = child_named(window, "White block", "RADIO_BUTTON")
+    brick = child_named(window, "Brick", "RADIO_BUTTON")
     do_action(brick, action_of("Brick"))
     until(lambda: checked(brick) and not checked(white_block), "Brick is not chosen")
 
@@ -125,7 +131,7 @@ def choose(count):
 
 
 def save():
-    do_action(child_named(editor_window(), "Save", "push button"), action_of("Save"))
+    do_action(child_named(editor_window(), "Save", "PUSH_BUTTON"), action_of("Save"))
     print("screen reader: Save pressed")
 
 
