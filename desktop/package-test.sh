@@ -16,6 +16,7 @@ build=$(cd "$1" && pwd) source=$(cd "$2" && pwd) version=$3 app_id=$4 icon_name=
 shift 5
 sizes=("$@")
 package=tank-map-editor
+program=/usr/bin/$package
 
 say() { echo "package-test: $*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -60,10 +61,23 @@ chmod 644 "$deb"
 say "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 depends=$(dpkg-deb -f "$deb" Depends)
 say "Depends: $depends"
-depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-for needed in libqt6core6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core; do
+# What the program links against is what dpkg-shlibdeps derives from it on
+# this release (its names change between releases: libqt6core6 became
+# libqt6core6t64), worked out here anew from the packaged program; the
+# plugins and the font are what the program loads by itself.
+mkdir -p "$work/shlibs/debian"
+printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$package" "$package" \
+    >"$work/shlibs/debian/control"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ".$program" >"$work/shlibs/program"
+derived=$(cd "$work/shlibs" && dpkg-shlibdeps -O program 2>"$work/shlibs/log") ||
+    fail "dpkg-shlibdeps on the packaged program: $(cat "$work/shlibs/log")"
+derived=${derived#shlibs:Depends=}
+[[ $derived == *libqt6widgets6* ]] || fail "dpkg-shlibdeps derives no Qt Widgets library: $derived"
+depended=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//')
+while read -r needed; do
     grep -qxF "$needed" <<<"$depended" || fail "the package does not depend on $needed"
-done
+done < <(tr ',' '\n' <<<"$derived, qt6-qpa-plugins, fonts-dejavu-core" | sed 's/^ *//')
+say "it depends on all that dpkg-shlibdeps derives: $derived"
 
 # 2. Lintian, with every tag shown down to the pedantic and experimental
 # ones. Any tag at all fails: the package has none, so a new one is a fault
@@ -96,7 +110,6 @@ dpkg_here -i "$deb" >"$work/install.log" 2>&1 ||
 [[ $(dpkg_here -s "$package" | sed -n 's/^Status: //p') == "install ok installed" ]] ||
     fail "$package is not installed in the throwaway root"
 files=$(dpkg_here -L "$package")
-program=/usr/bin/$package
 expected_files=("$program" "/usr/share/applications/$app_id.desktop"
     "/usr/share/metainfo/$app_id.metainfo.xml" /usr/share/doc/$package/copyright
     /usr/share/doc/$package/changelog.gz /usr/share/man/man1/$package.1.gz)
