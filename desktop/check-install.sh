@@ -54,15 +54,29 @@ if [[ -f $desktop ]]; then
     grep -qx 'Exec=tank-map-editor' "$desktop" || fail "Exec is not tank-map-editor"
     grep -qx "Icon=$icon_name" "$desktop" || fail "Icon is not $icon_name"
 fi
+# The validator's messages, one a line ("I: ID:LINE: TAG DETAIL"), less the one
+# that is no fault: AppStream before 1.0 does not know the <developer> element
+# that 1.0 asks for in place of <developer_name>.
+appstream_version=$(appstreamcli --version | sed -n 's/^AppStream version: //p')
+appstream_faults() { # VALIDATOR_OUTPUT
+    local faults
+    faults=$(grep -E '^[EWIP]: ' <<<"$1") || return 0
+    [[ ${appstream_version%%.*} -ge 1 ]] ||
+        faults=$(grep -Ev '^I: [^ ]+: unknown-tag developer$' <<<"$faults") || return 0
+    echo "$faults"
+}
 if [[ -f $metainfo ]]; then
     out=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo" 2>&1) ||
-        fail "appstreamcli validate: exit $?"
-    [[ $out == *"Validation was successful." ]] && [[ $(wc -l <<<"$out") -eq 1 ]] ||
-        fail "appstreamcli validate: $out"
+        fail "appstreamcli $appstream_version validate: exit $?: $out"
+    faults=$(appstream_faults "$out")
+    [[ -z $faults && $out == *"Validation was successful"* ]] ||
+        fail "appstreamcli $appstream_version validate: $out"
     # The whole tree: the launchable names an installed .desktop file.
     out=$(appstreamcli validate-tree --no-net --pedantic --no-color "$root" 2>&1) ||
-        fail "appstreamcli validate-tree: exit $?"
-    grep -q 'Validation was successful\.$' <<<"$out" || fail "appstreamcli validate-tree: $out"
+        fail "appstreamcli $appstream_version validate-tree: exit $?: $out"
+    faults=$(appstream_faults "$out")
+    [[ -z $faults && $out == *"Validation was successful"* ]] ||
+        fail "appstreamcli $appstream_version validate-tree: $out"
 fi
 
 if ((failures)); then
