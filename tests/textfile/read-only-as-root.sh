@@ -10,10 +10,15 @@ if [[ $(id -u) -ne 0 ]]; then
     echo "SKIP: the case needs Wine run by root"
     exit 77
 fi
+source "$(dirname -- "${BASH_SOURCE[0]}")/../wine/common.sh"
 home=$(mktemp -d /tmp/tank-wine-root.XXXXXX)
 export HOME=$home WINEPREFIX=$home/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+# Debian's Wine 10 aborts whenever TMPDIR is set (see remove_wine_server_dir).
+unset TMPDIR
 cleanup() {
     wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    remove_wine_server_dir "$WINEPREFIX"
     rm -rf -- "$home"
 }
 trap cleanup EXIT

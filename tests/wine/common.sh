@@ -1,4 +1,5 @@
-# Shared by wine-session and run-under-wine; sourced, not run.
+# Shared by wine-session, run-under-wine and the other scripts that run Wine;
+# sourced, not run.
 #
 # Root passes every permission check that Windows programs make through Wine,
 # so a test run by root would prove nothing about access. Wine then runs as
@@ -25,9 +26,7 @@ set_wine_user_command() {
         PATH=/usr/local/bin:/usr/bin:/bin
         HOME="$session/home"
         USER="$wine_user"
-        # Wine keeps its server's socket in TMPDIR; in the session it goes
-        # with the session.
-        TMPDIR="$session/tmp"
+        # No TMPDIR: Debian's Wine 10 aborts on any (see remove_wine_server_dir).
         WINEPREFIX="$session/prefix"
         WINEDEBUG="${WINEDEBUG:--all}"
         # No Mono or Gecko: their installers would ask with a dialog.
@@ -48,6 +47,36 @@ run_as_wine_user() {
     set_wine_user_command "$1"
     shift
     "${wine_user_command[@]}" "$@"
+}
+
+# Wine's server keeps its socket and lock in a folder named after the
+# prefix's device and inode, server-DEV-INODE in hexadecimal, and leaves it
+# behind when it ends. Where that folder lies depends on the build: upstream
+# Wine's is in /tmp/.wine-UID; Debian's is in /run/user/UID/wine where that
+# exists, else in a folder /tmp/wine-XXXXXX of the prefix's alone, whose name
+# it records in the prefix's file "wineserver". (Debian's Wine would make that
+# one under TMPDIR instead, but from 8.20 on it frees TMPDIR's value in the
+# environment and aborts, so nothing here passes Wine a TMPDIR.) This removes
+# prefix $1's folder, once its server has ended, wherever the build put it,
+# and the folder above it too when it is the prefix's own or left empty.
+remove_wine_server_dir() { # PREFIX
+    local prefix=$1 uid dev ino name own base
+    [[ -d $prefix ]] || return 0
+    read -r uid dev ino < <(stat -c '%u %d %i' -- "$prefix")
+    name=$(printf 'server-%x-%x' "$dev" "$ino")
+    if [[ -f $prefix/wineserver ]]; then
+        own=$(<"$prefix/wineserver")
+        # Only a name as Wine's mkdtemp made it, of a folder the prefix's owner owns.
+        if [[ $own =~ ^wine-[A-Za-z0-9]{6}$ && -d /tmp/$own && ! -L /tmp/$own &&
+            $(stat -c %u -- "/tmp/$own") == "$uid" ]]; then
+            rm -rf -- "/tmp/$own"
+        fi
+    fi
+    for base in "/tmp/.wine-$uid" "/run/user/$uid/wine"; do
+        [[ -d $base/$name && ! -L $base ]] || continue
+        rm -rf -- "${base:?}/$name"
+        rmdir -- "$base" 2>/dev/null || true
+    done
 }
 
 session_of_state() {
