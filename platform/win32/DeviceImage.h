@@ -15,14 +15,3 @@ PixelImage deviceImage(const PixelImage &picture, int originLeft, int originTop,
 // Redoes only the blocks of the designed pixels in `changed`.
 void updateDeviceImage(const PixelImage &picture, const TRect &changed, int originLeft,
                        int originTop, UINT dpi, PixelImage &device);
-
-// Shows `part` of the pixels, given in the pixels' own coordinates, at the
-// same place in the device context.
-void drawPixels(HDC dc, const PixelImage &pixels, const RECT &part);
-
-// Lays `top` over `bottom` with its top-left at (left, top); a transparent
-// pixel of `top` leaves the one beneath.
-void overlay(PixelImage &bottom, const PixelImage &top, int left, int topEdge);
-
-// A system colour as a pixel.
-Pixel systemColour(int index);

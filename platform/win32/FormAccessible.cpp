@@ -52,17 +52,13 @@ std::vector<Painted> paintedChildren(const TForm &form)
     return found;
 }
 
-// The child windows that stand for themselves, in the system's order, as
-// the standard object lists them; a painted control's window, where it
-// still has one, is already one of the painted children.
+// The child windows, in the system's order, as the standard object lists
+// them.
 std::vector<HWND> windowedChildren(HWND form)
 {
     std::vector<HWND> found;
-    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const FormChild *formChild = formChildOf(child);
-        if (!formChild || formChild->control().Windowed())
-            found.push_back(child);
-    }
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        found.push_back(child);
     return found;
 }
 
