@@ -177,6 +177,22 @@ wait_for_state() { # STATE WHEN
     done
     fail "$2, weston does not show the window $1 at ${expected:-any place} with its map intact (drawn: $box)"
 }
+# Waits, the button still held in a resize by the compositor, until weston
+# draws the window's frame at $frame_width × $frame_height with its client
+# area still at LEFT TOP. Weston 14 ends a resize by leaving the size to the
+# client, and Qt then keeps the size it last drew: released before the client
+# has drawn the size that the pointer asks for, the resize would end short of
+# it. A person lets go once the window shows the size they want.
+wait_for_resized_frame() { # LEFT TOP
+    local want="${frame_width}x${frame_height}+$(($1 - 3 + 1))+$(($2 - 30 + 1))" box='' i
+    for ((i = 0; i < 50; i++)); do
+        alive "while resizing"
+        box=$(shoot_drawn_box)
+        [[ $box == "$want" ]] && return
+        sleep 0.1
+    done
+    fail "while resizing, weston does not draw the window at $want (drawn: $box)"
+}
 park_pointer() { # "LEFT TOP" or nothing
     if [[ -n $1 ]]; then
         read -r left top <<<"$1"
@@ -281,8 +297,9 @@ on_output 560 480
 xdotool keydown super+shift mousedown 1
 on_output 600 500
 on_output 640 520
-xdotool mouseup 1 keyup super+shift
 frame_width=$((frame_width + 80)) frame_height=$((frame_height + 40))
+wait_for_resized_frame 3 30
+xdotool mouseup 1 keyup super+shift
 wait_for_state normal "after a resize"
 room_is_background 40 20
 
