@@ -36,7 +36,7 @@ std::string describe(const std::optional<TemporaryOwner<std::wstring>> &owner)
     return owner ? narrow(owner->host) + " " + std::to_string(owner->pid) : "none";
 }
 
-struct PrefixCase
+struct PathCase
 {
     const char *name;
     const char *path;
@@ -45,38 +45,32 @@ struct PrefixCase
 
 } // namespace
 
-TEST_CASE("a narrow path's folder ends at its last slash, a backslash being part of a name")
+TEST_CASE("a path's folder ends at its last separator: '/' narrow, '\\' or '/' wide")
 {
-    const PrefixCase cases[] = {
-        {"bare name has no folder", "Map.btl", ""},
-        {"relative folder", "maps/Map.btl", "maps/"},
-        {"absolute folder, last slash", "/home/me/maps/Map.btl", "/home/me/maps/"},
-        {"file in the root", "/Map.btl", "/"},
-        {"backslash is a letter", "odd\\Map.btl", ""},
-        {"backslash after the last slash", "maps/odd\\Map.btl", "maps/"},
-        {"path ending in a slash is all folder", "maps/", "maps/"},
-        {"empty path", "", ""},
+    struct Row
+    {
+        const char *name;
+        const char *path;
+        const char *narrowPrefix;
+        const char *widePrefix;
     };
-    for (const PrefixCase &row : cases) {
-        INFO(row.name);
-        CHECK(folderPrefix(std::string(row.path)) == row.expected);
-    }
-}
-
-TEST_CASE("a wide path's folder ends at its last slash or backslash")
-{
-    const PrefixCase cases[] = {
-        {"bare name has no folder", "Map.btl", ""},
-        {"backslashes", "C:\\Users\\me\\Map.btl", "C:\\Users\\me\\"},
-        {"forward slashes", "maps/Map.btl", "maps/"},
-        {"mixed, backslash last", "a/b\\Map.btl", "a/b\\"},
-        {"mixed, slash last", "a\\b/Map.btl", "a\\b/"},
-        {"network share", "\\\\server\\maps\\Map.btl", "\\\\server\\maps\\"},
-        {"empty path", "", ""},
+    const Row rows[] = {
+        {"bare name has no folder", "Map.btl", "", ""},
+        {"relative folder", "maps/Map.btl", "maps/", "maps/"},
+        {"absolute folder, last slash", "/home/me/maps/Map.btl", "/home/me/maps/",
+         "/home/me/maps/"},
+        {"file in the root", "/Map.btl", "/", "/"},
+        {"path ending in a separator is all folder", "maps/", "maps/", "maps/"},
+        {"backslashes", "C:\\Users\\me\\Map.btl", "", "C:\\Users\\me\\"},
+        {"backslash after the last slash", "a/b\\Map.btl", "a/", "a/b\\"},
+        {"slash after the last backslash", "a\\b/Map.btl", "a\\b/", "a\\b/"},
+        {"network share", "\\\\server\\maps\\Map.btl", "", "\\\\server\\maps\\"},
+        {"empty path", "", "", ""},
     };
-    for (const PrefixCase &row : cases) {
+    for (const Row &row : rows) {
         INFO(row.name);
-        CHECK(narrow(folderPrefix(wide(row.path))) == row.expected);
+        CHECK(folderPrefix(std::string(row.path)) == row.narrowPrefix);
+        CHECK(narrow(folderPrefix(wide(row.path))) == row.widePrefix);
     }
 }
 
@@ -122,11 +116,11 @@ TEST_CASE("each form keeps its own separators in the temporary name")
 
 TEST_CASE("the search for leftovers lists the map's folder by the names' start and end")
 {
-    const PrefixCase cases[] = {
+    const PathCase cases[] = {
         {"bare name", "Map.btl", ".Map.btl.*.tmp"},
         {"in a folder", "maps/Map.btl", "maps/.Map.btl.*.tmp"},
     };
-    for (const PrefixCase &row : cases) {
+    for (const PathCase &row : cases) {
         INFO(row.name);
         CHECK(temporaryNamePattern(std::string(row.path)) == row.expected);
         CHECK(narrow(temporaryNamePattern(wide(row.path))) == row.expected);
