@@ -4,6 +4,7 @@
 #include "FileAccess.h"
 #include "FileDescriptor.h"
 #include "SaveLeftovers.h"
+#include "SaveNames.h"
 
 #include <cerrno>
 #include <csignal>

@@ -17,9 +17,3 @@ std::wstring widePath(const std::string &utf8)
                         wide.data(), length);
     return wide;
 }
-
-std::wstring folderPrefix(const std::wstring &path)
-{
-    const auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}

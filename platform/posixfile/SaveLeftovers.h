@@ -3,13 +3,8 @@
 #include <string>
 
 // The temporary files that replacing a file leaves for a moment beside it,
-// named ".Map.btl.<host>.<pid>.<n>.tmp" for a file "Map.btl", so that a later
-// save can tell which leftovers are of its kind and whether their writer is
-// gone.
-
-// The folder part of path with its slash ("maps/" for "maps/Map.btl"), or
-// nothing for a bare name.
-std::string folderPrefix(const std::string &path);
+// named by SaveNames.h after this host and process, so that a later save can
+// tell which leftovers are of its kind and whether their writer is gone.
 
 // The name of the number-th temporary file of this process for name, in the
 // same folder as name.

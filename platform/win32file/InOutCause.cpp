@@ -1,13 +1,10 @@
-#include "EInOutError.h"
 #include "InOutErrorText.h"
 
 #include <windows.h>
 
-namespace {
-
 // The four numbers the box names in words are the system's own: Windows
 // reports exactly these for the four causes.
-InOutCause causeOf(int errorCode)
+InOutCause inOutCause(int errorCode)
 {
     switch (errorCode) {
     case ERROR_FILE_NOT_FOUND:
@@ -22,9 +19,3 @@ InOutCause causeOf(int errorCode)
         return InOutCause::Other;
     }
 }
-
-} // namespace
-
-EInOutError::EInOutError(int errorCode)
-    : std::runtime_error(inOutErrorText(causeOf(errorCode), errorCode)), ErrorCode(errorCode)
-{}

@@ -1,11 +1,8 @@
-#include "EInOutError.h"
 #include "InOutErrorText.h"
 
 #include <cerrno>
 
-namespace {
-
-InOutCause causeOf(int errorCode)
+InOutCause inOutCause(int errorCode)
 {
     switch (errorCode) {
     case ENOENT:
@@ -24,9 +21,3 @@ InOutCause causeOf(int errorCode)
         return InOutCause::Other;
     }
 }
-
-} // namespace
-
-EInOutError::EInOutError(int errorCode)
-    : std::runtime_error(inOutErrorText(causeOf(errorCode), errorCode)), ErrorCode(errorCode)
-{}

@@ -3,9 +3,8 @@
 #include <string>
 
 // The temporary files that replacing a file leaves for a moment beside it,
-// named ".Map.btl.<computer>.<pid>.<n>.tmp" for a target "Map.btl", so that a
-// later save can tell which leftovers are of its kind and whether their
-// writer is gone.
+// named by SaveNames.h after this computer and process, so that a later save
+// can tell which leftovers are of its kind and whether their writer is gone.
 
 // The path of the number-th temporary file of this process for target.
 std::wstring temporaryName(const std::wstring &target, int number);
