@@ -11,8 +11,8 @@ state (NAME alone checked, with --checked) and value (TEXT, with --value); a
 child window must say the same through its own client object. Its state must
 hold the bits its role asks for (STATES) and FOCUSED on the child with the
 keyboard focus (NAME/ROLE), and no other bit that STATES judges.
-WindowFromAccessibleObject must name the form for the form's object and each
-child window for its own. Each child
+WindowFromAccessibleObject and the object's own IOleWindow must name the form
+for the form's object, and each child window for its own. Each child
 must lie at its stored place within the client area, and a screen reader
 must find it at its centre; AccessibleChildren must list the same children. Places are in screen pixels at the window's
 density (DPI, 96 unless given), each edge scaled as the window scales it. Navigation must walk the children in order,

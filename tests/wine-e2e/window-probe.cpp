@@ -28,9 +28,9 @@
 //   window-probe locale     the ANSI code page and the user's locale name
 //   window-probe msaa       the window as a screen reader reads it through
 //                           MSAA: "form" child count, name and role of the
-//                           form's client object and the window that
-//                           WindowFromAccessibleObject finds for it (own,
-//                           other or its error); for each child id, as the
+//                           form's client object and whether it names its
+//                           window (own) through WindowFromAccessibleObject
+//                           and IOleWindow; for each child id, as the
 //                           form's object answers for it: "child" id name
 //                           role state(its bits' names joined by +, or -)
 //                           default action value x y w h (client pixels)
@@ -39,8 +39,8 @@
 //                           (an id, window or self) and the name
 //                           AccessibleObjectFromPoint gives; for a child
 //                           window also "window" id and the same fields
-//                           from the window's own client object, and the
-//                           window WindowFromAccessibleObject finds for it;
+//                           from the window's own client object, and
+//                           whether that object names its window (own);
 //                           "navigate" the names from the first child on;
 //                           "beside" id and what lies up, down, left and
 //                           right of it: name/role, or - for nothing;
@@ -416,16 +416,24 @@ std::string hex(HRESULT result)
     return text;
 }
 
-// Whether WindowFromAccessibleObject, which screen readers ask which window
-// an object belongs to, names the window: "own", "other" for another window,
-// or its error.
+// Whether an object names its window, as a screen reader asks: "own" when
+// both WindowFromAccessibleObject and the object's own IOleWindow name it;
+// else which of the two failed, and how. WindowFromAccessibleObject asks the
+// object's IOleWindow first and climbs to its parent without one, so the
+// object's own answer is asked for too.
 std::string windowCheck(IAccessible &object, HWND expected)
 {
     HWND window = nullptr;
-    const HRESULT result = WindowFromAccessibleObject(&object, &window);
-    if (FAILED(result))
-        return hex(result);
-    return window == expected ? "own" : "other";
+    HRESULT result = WindowFromAccessibleObject(&object, &window);
+    if (FAILED(result) || window != expected)
+        return "WindowFromAccessibleObject:" + (FAILED(result) ? hex(result) : "other");
+    Held<IOleWindow> own;
+    result = object.QueryInterface(IID_IOleWindow, own.out());
+    if (SUCCEEDED(result))
+        result = own->GetWindow(&window);
+    if (FAILED(result) || window != expected)
+        return "IOleWindow:" + (FAILED(result) ? hex(result) : "other");
+    return "own";
 }
 
 // The window that a child object stands for, or null.
