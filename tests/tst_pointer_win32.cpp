@@ -148,7 +148,7 @@ TEST_CASE("a marker's drag ends when another takes the pointer before the releas
     TImage &flag = *editor.form.Image8;
     const TRect home = flag.BoundsRect();
     for (const Case &row : cases) {
-        INFO(row.name);
+        INFO(std::string(row.name));
         flag.SetBounds(home.Left, home.Top, home.Width(), home.Height());
         SendMessageW(editor.window(), WM_LBUTTONDOWN, MK_LBUTTON,
                      pointerAt(editor, home.Left + 12, home.Top + 12));
