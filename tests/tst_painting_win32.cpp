@@ -184,6 +184,21 @@ TEST_CASE("a painted control's change makes Windows repaint its own rectangle on
     }
 }
 
+TEST_CASE("a move to another monitor's density makes Windows repaint all of the client area")
+{
+    // The window class asks for no repaint on a resize, so Windows itself
+    // would repaint only what the larger frame uncovers, and leave the rest
+    // as painted at the old density.
+    ShownEditor editor;
+    for (UINT dpi : {144u, 96u}) {
+        CAPTURE(dpi);
+        REQUIRE(editor.invalidPart() == "<empty>");
+        editor.sendDensityChange(dpi);
+        CHECK(editor.invalidPart() == describeUnion({editor.clientArea()}));
+        editor.settle();
+    }
+}
+
 TEST_CASE("a repaint of any part of the client area shows there what a full repaint shows")
 {
     struct Case

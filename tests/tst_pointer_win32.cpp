@@ -1,11 +1,14 @@
 // Where the Windows build finds the pointer: device pixels turned into the
-// layout's designed pixels, and the movements that Windows merged away,
-// recovered from a recorded pointer history.
+// layout's designed pixels, the movements that Windows merged away,
+// recovered from a recorded pointer history, and which painted control the
+// form hands the pointer to when it is taken away or leaves the window.
 #include "Dpi.h"
 #include "PointerHistory.h"
+#include "ShownEditor.h"
 
 #include <doctest/doctest.h>
 
+#include <string>
 #include <vector>
 
 TEST_CASE("a device pixel lies in the designed pixel that covers it, left of the origin too")
@@ -89,4 +92,112 @@ TEST_CASE("the moves merged away since the last report come back from the histor
             CHECK(asPairs(moves) == c.replayed);
         }
     }
+}
+
+namespace {
+
+// A designed point of the form in device pixels, as a pointer message's
+// coordinates.
+LPARAM pointerAt(const ShownEditor &editor, int x, int y)
+{
+    return MAKELPARAM(scaled(x, editor.dpi()), scaled(y, editor.dpi()));
+}
+
+std::string describe(const TRect &rect)
+{
+    return describe(RECT{rect.Left, rect.Top, rect.Right, rect.Bottom});
+}
+
+// Handles what comes for the given time: Windows reports that the pointer
+// left a window from a timer of its own, not at once.
+void handleMessagesFor(DWORD milliseconds)
+{
+    const DWORD start = GetTickCount();
+    for (DWORD spent = 0; spent < milliseconds; spent = GetTickCount() - start) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - spent, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+} // namespace
+
+TEST_CASE("a marker's drag ends when another takes the pointer before the release")
+{
+    struct Case
+    {
+        const char *name;
+        // Takes the pointer from the form, with a window of this thread to
+        // hand it to; null keeps it.
+        void (*takeAway)(HWND other);
+        bool dragged;
+    };
+    const Case cases[] = {
+        {"the pointer kept: the flag follows", nullptr, true},
+        {"another window takes the pointer", [](HWND other) { SetCapture(other); }, false},
+        {"the pointer freed, as a box that opens frees it", [](HWND) { ReleaseCapture(); },
+         false},
+    };
+    ShownEditor editor;
+    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+    REQUIRE(other);
+    TImage &flag = *editor.form.Image8;
+    const TRect home = flag.BoundsRect();
+    for (const Case &row : cases) {
+        INFO(std::string(row.name));
+        flag.SetBounds(home.Left, home.Top, home.Width(), home.Height());
+        SendMessageW(editor.window(), WM_LBUTTONDOWN, MK_LBUTTON,
+                     pointerAt(editor, home.Left + 12, home.Top + 12));
+        REQUIRE(GetCapture() == editor.window());
+        if (row.takeAway)
+            row.takeAway(other);
+
+        // Over the map's cell (4, 2), the left button still down.
+        SendMessageW(editor.window(), WM_MOUSEMOVE, MK_LBUTTON, pointerAt(editor, 112, 62));
+        SendMessageW(editor.window(), WM_LBUTTONUP, 0, pointerAt(editor, 112, 62));
+        if (GetCapture())
+            ReleaseCapture();
+        CHECK(describe(flag.BoundsRect()) == describe(row.dragged ? TRect{100, 50, 125, 75} : home));
+    }
+    DestroyWindow(other);
+}
+
+TEST_CASE("Save's hot look goes when the pointer leaves the window")
+{
+    ShownEditor editor;
+    const RECT save = scaled(editor.form.SpeedButton1->BoundsRect(), editor.dpi());
+    const auto savePixels = [&editor, &save] {
+        const PixelImage all = editor.pixels();
+        std::vector<Pixel> part;
+        for (int y = save.top; y < save.bottom; ++y)
+            for (int x = save.left; x < save.right; ++x)
+                part.push_back(all.pixel(x, y));
+        return part;
+    };
+    RECT frame;
+    GetWindowRect(editor.window(), &frame);
+    // Beside the window, right of it or left of it, wherever the screen has room.
+    const POINT outside{frame.right + 20 < GetSystemMetrics(SM_CXSCREEN) ? frame.right + 20
+                                                                         : frame.left - 20,
+                        (frame.top + frame.bottom) / 2};
+    SetCursorPos(outside.x, outside.y);
+    handleMessagesFor(500);
+    editor.settle();
+    const std::vector<Pixel> normal = savePixels();
+
+    POINT middle{(save.left + save.right) / 2, (save.top + save.bottom) / 2};
+    ClientToScreen(editor.window(), &middle);
+    SetCursorPos(middle.x, middle.y);
+    handleMessagesFor(500);
+    editor.settle();
+    REQUIRE_MESSAGE(savePixels() != normal, "Save looks the same under the pointer");
+
+    SetCursorPos(outside.x, outside.y);
+    handleMessagesFor(1000);
+    editor.settle();
+    CHECK_MESSAGE(savePixels() == normal, "Save still looks hot with the pointer outside");
 }

@@ -83,6 +83,12 @@ void ShownEditor::settle()
 
 void ShownEditor::moveToDensity(UINT dpi)
 {
+    sendDensityChange(dpi);
+    settle();
+}
+
+void ShownEditor::sendDensityChange(UINT dpi)
+{
     RECT frame;
     GetWindowRect(window(), &frame);
     const UINT from = this->dpi();
@@ -91,7 +97,6 @@ void ShownEditor::moveToDensity(UINT dpi)
                          frame.top + MulDiv(frame.bottom - frame.top, int(dpi), int(from))};
     SendMessageW(window(), WM_DPICHANGED_, MAKEWPARAM(dpi, dpi),
                  reinterpret_cast<LPARAM>(&suggested));
-    settle();
 }
 
 std::string ShownEditor::invalidPart() const

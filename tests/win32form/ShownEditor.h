@@ -29,8 +29,11 @@ public:
     // Wine only while messages are asked for), then paints what is invalid.
     void settle();
     // As Windows does when the window moves to a monitor of that density:
-    // WM_DPICHANGED with the frame scaled about its top-left corner.
+    // WM_DPICHANGED with the frame scaled about its top-left corner; then
+    // settles.
     void moveToDensity(UINT dpi);
+    // The same message alone: nothing is handled or painted after it.
+    void sendDensityChange(UINT dpi);
 
     // The part of the client area waiting to be repainted, as its rectangles
     // in device pixels.

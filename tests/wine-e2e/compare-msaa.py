@@ -4,11 +4,15 @@ window-probe's "msaa" lists it, with the table of names and roles that the
 Linux screen-reader test reads too.
 
 Usage: compare-msaa.py TABLE.tsv FORM.ui PROBE_OUTPUT [--checked NAME] [--value TEXT]
-                      [--dpi DPI]
+                      [--focused NAME/ROLE] [--dpi DPI]
 
 Every child id must carry the table's name, role, default action, checked
 state (NAME alone checked, with --checked) and value (TEXT, with --value); a
-child window must say the same through its own client object. Each child
+child window must say the same through its own client object. Its state must
+hold the bits its role asks for (STATES) and FOCUSED on the child with the
+keyboard focus (NAME/ROLE), and no other bit that STATES judges.
+WindowFromAccessibleObject and the object's own IOleWindow must name the form
+for the form's object, and each child window for its own. Each child
 must lie at its stored place within the client area, and a screen reader
 must find it at its centre; AccessibleChildren must list the same children. Places are in screen pixels at the window's
 density (DPI, 96 unless given), each edge scaled as the window scales it. Navigation must walk the children in order,
@@ -37,8 +41,25 @@ BESIDE = [
     # From a child window too.
     (("White block", "RADIOBUTTON"), "DOWN", "Brick/RADIOBUTTON"),
     (("Танков:", "TEXT"), "DOWN", "Save/PUSHBUTTON"),
+    # The one just above in the palette's column, not the column's first.
+    (("Empty", "RADIOBUTTON"), "UP", "Stone block/RADIOBUTTON"),
 ]
 DIRECTIONS = ("UP", "DOWN", "LEFT", "RIGHT")
+
+# The state bits a screen reader must find on a child of each role, beyond
+# CHECKED and FOCUSED, which the test tells: the pictures and the label are
+# text a user reads but cannot change; Save, which has no window, never takes
+# the keyboard focus; the child windows do. A shown child is never invisible
+# (a screen reader skips it) nor unavailable.
+STATES = {
+    "GRAPHIC": {"READONLY"},
+    "STATICTEXT": {"READONLY"},
+    "PUSHBUTTON": set(),
+    "RADIOBUTTON": {"FOCUSABLE"},
+    "TEXT": {"FOCUSABLE"},
+}
+JUDGED = {"READONLY", "FOCUSABLE", "FOCUSED", "CHECKED", "INVISIBLE", "UNAVAILABLE",
+          "OFFSCREEN"}
 
 
 def read_table(path):
@@ -72,6 +93,7 @@ def main():
     parser.add_argument("probe")
     parser.add_argument("--checked")
     parser.add_argument("--value")
+    parser.add_argument("--focused")
     parser.add_argument("--dpi", type=int, default=96)
     args = parser.parse_args()
 
@@ -96,7 +118,19 @@ def main():
     if len(form) != 1:
         print("FAIL: no form line in the probe's output")
         return 1
-    expect("form", form[0][1:], [str(len(rows)), "Editor", "CLIENT"])
+    expect("form", form[0][1:], [str(len(rows)), "Editor", "CLIENT", "own"])
+
+    def expect_state(what, state, row, checked):
+        if state == "?":
+            problems.append(f"{what} tells no state")
+            return
+        bits = set() if state == "-" else set(state.split("+"))
+        wanted = set(STATES[row["role"]])
+        if checked == "1":
+            wanted.add("CHECKED")
+        if args.focused == row["name"] + "/" + row["role"]:
+            wanted.add("FOCUSED")
+        expect(f"{what}'s state bits", sorted(bits & JUDGED), sorted(wanted))
 
     children = {line[1]: line for line in lines if line[0] == "child"}
     windows = {line[1]: line for line in lines if line[0] == "window"}
@@ -105,7 +139,7 @@ def main():
         if child is None:
             problems.append(f"child {number} ({row['name']}) is missing")
             continue
-        (name, role, checked, action, value, place, kind, hit,
+        (name, role, state, action, value, place, kind, hit,
          at_point) = child[2:11]
         what = f"child {number} ({row['name']})"
         want_checked = row["checked"]
@@ -115,8 +149,9 @@ def main():
         want_value = row["value"]
         if args.value is not None and want_value != "-":
             want_value = args.value
-        fields = [row["name"], row["role"], want_checked, row["action"], want_value]
-        expect(what, [name, role, checked, action, value], fields)
+        fields = [row["name"], row["role"], row["action"], want_value]
+        expect(what, [name, role, action, value], fields)
+        expect_state(what, state, row, want_checked)
         x, y, w, h = (int(n) for n in place.split())
         if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > client_w or y + h > client_h:
             problems.append(f"{what} lies at {place}, outside the client area "
@@ -134,7 +169,9 @@ def main():
             if own is None:
                 problems.append(f"{what}: its window's own object did not answer")
             else:
-                expect(f"{what} through its window's own object", own[2:7], fields)
+                expect(f"{what} through its window's own object", own[2:4] + own[5:7], fields)
+                expect_state(f"{what} through its window's own object", own[4], row, want_checked)
+                expect(f"{what}: the window of its window's own object", own[8:9], ["own"])
                 ox, oy, ow, oh = (int(n) for n in own[7].split())
                 if ox < x or oy < y or ox + ow > x + w or oy + oh > y + h:
                     problems.append(f"{what}'s client area {own[7]} lies outside its window {place}")

@@ -36,7 +36,7 @@ for dpi in 144 192; do
     # What a screen reader reads: each control at its scaled place, and found there.
     probe msaa >"$work/msaa"
     python3 "$here/compare-msaa.py" "$source/tests/accessibility-table.tsv" \
-        "$source/editor/Unit1.ui" "$work/msaa" --dpi "$dpi" ||
+        "$source/editor/Unit1.ui" "$work/msaa" --dpi "$dpi" --focused "White block/RADIOBUTTON" ||
         fail "at $dpi dpi the window through MSAA differs from the table"
     activate
     # A stroke over cells (1, 1) and (2, 1), in device pixels.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window as a screen reader reads it through MSAA, from another process:
-# every child's name, role, state, default action, value and place against
+# every child's name, role, state bits, default action, value and place against
 # the table that the Linux screen-reader test reads (compare-msaa.py). Then a
 # screen-reader user's session: "Brick" chosen through its default action,
 # one cell painted with the pointer, a count typed, and "Save" pressed
@@ -13,18 +13,20 @@ table=$source_dir/tests/accessibility-table.tsv ui=$source_dir/editor/Unit1.ui
 source "$here/session.sh"
 start_session
 
+# The focus starts on the first control of the tab order, as in a dialog.
 probe msaa >"$work/msaa" || fail "the probe found no Editor window through MSAA"
-python3 "$here/compare-msaa.py" "$table" "$ui" "$work/msaa" ||
+python3 "$here/compare-msaa.py" "$table" "$ui" "$work/msaa" --focused "White block/RADIOBUTTON" ||
     fail "the window through MSAA differs from the table:"$'\n'"$(cat "$work/msaa")"
 echo "the window through MSAA:"
 cat "$work/msaa"
 
-# The action returns at once and the choice follows.
+# The action returns at once and the choice follows; the focus stays.
 probe msaa-do Brick >/dev/null || fail "Brick refused its default action: $(cat "$work/probe.out")"
 chosen=''
 for ((i = 0; i < 50; i++)); do
     probe msaa >"$work/msaa"
-    python3 "$here/compare-msaa.py" "$table" "$ui" "$work/msaa" --checked Brick >"$work/compared" &&
+    python3 "$here/compare-msaa.py" "$table" "$ui" "$work/msaa" --checked Brick \
+        --focused "White block/RADIOBUTTON" >"$work/compared" &&
         { chosen=yes; break; }
     sleep 0.1
 done
@@ -37,8 +39,9 @@ click 540 370
 xdotool key ctrl+a
 xdotool type --delay 100 7
 probe msaa >"$work/msaa"
-python3 "$here/compare-msaa.py" "$table" "$ui" "$work/msaa" --checked Brick --value 7 ||
-    fail "the field's value is not the typed count"
+python3 "$here/compare-msaa.py" "$table" "$ui" "$work/msaa" --checked Brick --value 7 \
+    --focused "Танков:/TEXT" ||
+    fail "the field's value is not the typed count, or the field has not the focus"
 
 probe msaa-do Save >/dev/null || fail "Save refused its default action: $(cat "$work/probe.out")"
 wait_for_file "$work/cwd/Map.btl"

@@ -28,15 +28,19 @@
 //   window-probe locale     the ANSI code page and the user's locale name
 //   window-probe msaa       the window as a screen reader reads it through
 //                           MSAA: "form" child count, name and role of the
-//                           form's client object; for each child id, as the
+//                           form's client object and whether it names its
+//                           window (own) through WindowFromAccessibleObject
+//                           and IOleWindow; for each child id, as the
 //                           form's object answers for it: "child" id name
-//                           role checked(1, 0 or -) default action value
-//                           x y w h (client pixels) kind(element or window)
-//                           and what a screen reader finds at its centre:
-//                           the form's hit test (an id, window or self) and
-//                           the name AccessibleObjectFromPoint gives; for a
-//                           child window also "window" id and the same
-//                           fields from the window's own client object;
+//                           role state(its bits' names joined by +, or -)
+//                           default action value x y w h (client pixels)
+//                           kind(element or window) and what a screen
+//                           reader finds at its centre: the form's hit test
+//                           (an id, window or self) and the name
+//                           AccessibleObjectFromPoint gives; for a child
+//                           window also "window" id and the same fields
+//                           from the window's own client object, and
+//                           whether that object names its window (own);
 //                           "navigate" the names from the first child on;
 //                           "beside" id and what lies up, down, left and
 //                           right of it: name/role, or - for nothing;
@@ -319,13 +323,65 @@ std::string roleOf(IAccessible &object, long id)
     return std::to_string(role.lVal);
 }
 
-char checkedOf(IAccessible &object, long id)
+// Every state bit set, by its name without STATE_SYSTEM_, joined by "+";
+// "-" for none, "?" when the object does not tell.
+std::string stateOf(IAccessible &object, long id)
 {
+    static const struct
+    {
+        long bit;
+        const char *name;
+    } names[] = {{STATE_SYSTEM_UNAVAILABLE, "UNAVAILABLE"},
+                 {STATE_SYSTEM_SELECTED, "SELECTED"},
+                 {STATE_SYSTEM_FOCUSED, "FOCUSED"},
+                 {STATE_SYSTEM_PRESSED, "PRESSED"},
+                 {STATE_SYSTEM_CHECKED, "CHECKED"},
+                 {STATE_SYSTEM_MIXED, "MIXED"},
+                 {STATE_SYSTEM_READONLY, "READONLY"},
+                 {STATE_SYSTEM_HOTTRACKED, "HOTTRACKED"},
+                 {STATE_SYSTEM_DEFAULT, "DEFAULT"},
+                 {STATE_SYSTEM_EXPANDED, "EXPANDED"},
+                 {STATE_SYSTEM_COLLAPSED, "COLLAPSED"},
+                 {STATE_SYSTEM_BUSY, "BUSY"},
+                 {STATE_SYSTEM_FLOATING, "FLOATING"},
+                 {STATE_SYSTEM_MARQUEED, "MARQUEED"},
+                 {STATE_SYSTEM_ANIMATED, "ANIMATED"},
+                 {STATE_SYSTEM_INVISIBLE, "INVISIBLE"},
+                 {STATE_SYSTEM_OFFSCREEN, "OFFSCREEN"},
+                 {STATE_SYSTEM_SIZEABLE, "SIZEABLE"},
+                 {STATE_SYSTEM_MOVEABLE, "MOVEABLE"},
+                 {STATE_SYSTEM_SELFVOICING, "SELFVOICING"},
+                 {STATE_SYSTEM_FOCUSABLE, "FOCUSABLE"},
+                 {STATE_SYSTEM_SELECTABLE, "SELECTABLE"},
+                 {STATE_SYSTEM_LINKED, "LINKED"},
+                 {STATE_SYSTEM_TRAVERSED, "TRAVERSED"},
+                 {STATE_SYSTEM_MULTISELECTABLE, "MULTISELECTABLE"},
+                 {STATE_SYSTEM_EXTSELECTABLE, "EXTSELECTABLE"},
+                 {STATE_SYSTEM_ALERT_LOW, "ALERT_LOW"},
+                 {STATE_SYSTEM_ALERT_MEDIUM, "ALERT_MEDIUM"},
+                 {STATE_SYSTEM_ALERT_HIGH, "ALERT_HIGH"},
+                 {STATE_SYSTEM_PROTECTED, "PROTECTED"},
+                 {STATE_SYSTEM_HASPOPUP, "HASPOPUP"}};
     VARIANT state;
     VariantInit(&state);
     if (FAILED(object.get_accState(childId(id), &state)) || state.vt != VT_I4)
-        return '?';
-    return (state.lVal & STATE_SYSTEM_CHECKED) ? '1' : '0';
+        return "?";
+    std::string out;
+    long unnamed = state.lVal;
+    for (const auto &known : names) {
+        if (!(state.lVal & known.bit))
+            continue;
+        if (!out.empty())
+            out += '+';
+        out += known.name;
+        unnamed &= ~known.bit;
+    }
+    if (unnamed) {
+        if (!out.empty())
+            out += '+';
+        out += std::to_string(unnamed);
+    }
+    return out.empty() ? "-" : out;
 }
 
 // The place in client pixels of the form.
@@ -339,18 +395,45 @@ RECT placeOf(IAccessible &object, long id, HWND form)
     return {left - origin.x, top - origin.y, width, height};
 }
 
-// Name, role, checked, default action, value and place.
+// Name, role, state, default action, value and place.
 std::string fieldsOf(IAccessible &object, long id, HWND form)
 {
     const RECT place = placeOf(object, id, form);
     char line[1024];
-    std::snprintf(line, sizeof line, "%s\t%s\t%c\t%s\t%s\t%ld %ld %ld %ld",
+    std::snprintf(line, sizeof line, "%s\t%s\t%s\t%s\t%s\t%ld %ld %ld %ld",
                   textOf(object, &IAccessible::get_accName, id).c_str(), roleOf(object, id).c_str(),
-                  checkedOf(object, id),
+                  stateOf(object, id).c_str(),
                   textOf(object, &IAccessible::get_accDefaultAction, id).c_str(),
                   textOf(object, &IAccessible::get_accValue, id).c_str(), place.left, place.top,
                   place.right, place.bottom);
     return line;
+}
+
+std::string hex(HRESULT result)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(result));
+    return text;
+}
+
+// Whether an object names its window, as a screen reader asks: "own" when
+// both WindowFromAccessibleObject and the object's own IOleWindow name it;
+// else which of the two failed, and how. WindowFromAccessibleObject asks the
+// object's IOleWindow first and climbs to its parent without one, so the
+// object's own answer is asked for too.
+std::string windowCheck(IAccessible &object, HWND expected)
+{
+    HWND window = nullptr;
+    HRESULT result = WindowFromAccessibleObject(&object, &window);
+    if (FAILED(result) || window != expected)
+        return "WindowFromAccessibleObject:" + (FAILED(result) ? hex(result) : "other");
+    Held<IOleWindow> own;
+    result = object.QueryInterface(IID_IOleWindow, own.out());
+    if (SUCCEEDED(result))
+        result = own->GetWindow(&window);
+    if (FAILED(result) || window != expected)
+        return "IOleWindow:" + (FAILED(result) ? hex(result) : "other");
+    return "own";
 }
 
 // The window that a child object stands for, or null.
@@ -396,13 +479,6 @@ std::string hitTest(IAccessible &form, POINT at)
                                                  : std::to_string(hit.lVal);
     VariantClear(&hit);
     return out;
-}
-
-std::string hex(HRESULT result)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(result));
-    return text;
 }
 
 std::string badIdAnswers(IAccessible &form, long id)
@@ -607,9 +683,9 @@ int msaa()
         return 1;
     long count = 0;
     object->get_accChildCount(&count);
-    std::printf("form\t%ld\t%s\t%s\n", count,
+    std::printf("form\t%ld\t%s\t%s\t%s\n", count,
                 textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF).c_str(),
-                roleOf(*object.p, CHILDID_SELF).c_str());
+                roleOf(*object.p, CHILDID_SELF).c_str(), windowCheck(*object.p, form).c_str());
     POINT origin{0, 0};
     ClientToScreen(form, &origin);
     for (long id = 1; id <= count; ++id) {
@@ -622,7 +698,8 @@ int msaa()
                     nameAtPoint(centre).c_str());
         Held<IAccessible> client;
         if (window && clientObject(window, client))
-            std::printf("window\t%ld\t%s\n", id, fieldsOf(*client.p, CHILDID_SELF, form).c_str());
+            std::printf("window\t%ld\t%s\t%s\n", id, fieldsOf(*client.p, CHILDID_SELF, form).c_str(),
+                        windowCheck(*client.p, window).c_str());
     }
     std::printf("navigate\t%s\n", navigation(*object.p).c_str());
     for (long id = 1; id <= count; ++id) {
