@@ -1,6 +1,7 @@
 #include "ControlAccessible.h"
 
 #include "FormChild.h"
+#include "ScreenReaderApi.h"
 #include "StandardAccessible.h"
 #include "TForm.h"
 #include "TLabel.h"
@@ -44,11 +45,11 @@ public:
         if (!control)
             return StandardAccessible::get_accState(child, state);
         VARIANT standardState;
-        VariantInit(&standardState);
+        msaa::VariantInit(&standardState);
         long standardBits = 0;
         if (SUCCEEDED(standard().get_accState(child, &standardState)) && standardState.vt == VT_I4)
             standardBits = standardState.lVal;
-        VariantClear(&standardState);
+        msaa::VariantClear(&standardState);
         return number(control->accessibleState(standardBits), state);
     }
 

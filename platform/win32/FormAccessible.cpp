@@ -2,6 +2,7 @@
 
 #include "Dpi.h"
 #include "NearestInDirection.h"
+#include "ScreenReaderApi.h"
 #include "StandardAccessible.h"
 #include "TForm.h"
 #include "TImage.h"
@@ -88,8 +89,8 @@ public:
             return bad;
         if (found.self || found.painted)
             return found.self ? E_INVALIDARG : S_FALSE; // an element, not an object
-        return AccessibleObjectFromWindow(found.window, DWORD(OBJID_WINDOW), IID_IDispatch,
-                                          reinterpret_cast<void **>(object));
+        return msaa::AccessibleObjectFromWindow(found.window, DWORD(OBJID_WINDOW), IID_IDispatch,
+                                                reinterpret_cast<void **>(object));
     }
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
@@ -182,7 +183,7 @@ public:
     {
         if (!child)
             return E_POINTER;
-        VariantInit(child);
+        msaa::VariantInit(child);
         Win32Form *form = liveForm();
         if (!form)
             return RPC_E_DISCONNECTED;
@@ -198,8 +199,9 @@ public:
         for (HWND candidate : windows) {
             if (candidate == under) {
                 child->vt = VT_DISPATCH;
-                return AccessibleObjectFromWindow(candidate, DWORD(OBJID_WINDOW), IID_IDispatch,
-                                                  reinterpret_cast<void **>(&child->pdispVal));
+                return msaa::AccessibleObjectFromWindow(
+                    candidate, DWORD(OBJID_WINDOW), IID_IDispatch,
+                    reinterpret_cast<void **>(&child->pdispVal));
             }
         }
         const UINT dpi = form->dpi();
@@ -217,7 +219,7 @@ public:
     {
         if (!end)
             return E_POINTER;
-        VariantInit(end);
+        msaa::VariantInit(end);
         Child found;
         if (const HRESULT bad = find(start, found); bad != S_OK)
             return bad;
@@ -241,7 +243,7 @@ public:
         if (next < 1 || next > count)
             return S_FALSE;
         VARIANT id;
-        VariantInit(&id);
+        msaa::VariantInit(&id);
         id.vt = VT_I4;
         id.lVal = next;
         IDispatch *object = nullptr;
@@ -406,12 +408,12 @@ private:
     template <class Ask> static HRESULT ofWindow(HWND child, Ask ask)
     {
         IAccessible *object = nullptr;
-        const HRESULT made = AccessibleObjectFromWindow(child, DWORD(OBJID_CLIENT), IID_IAccessible,
-                                                        reinterpret_cast<void **>(&object));
+        const HRESULT made = msaa::AccessibleObjectFromWindow(
+            child, DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void **>(&object));
         if (FAILED(made) || !object)
             return FAILED(made) ? made : E_FAIL;
         VARIANT self;
-        VariantInit(&self);
+        msaa::VariantInit(&self);
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
         const HRESULT result = ask(*object, self);

@@ -1,9 +1,11 @@
 #include "StandardAccessible.h"
 
+#include "ScreenReaderApi.h"
+
 StandardAccessible::StandardAccessible(HWND window) : m_window(window)
 {
-    CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
-                              reinterpret_cast<void **>(&m_standard));
+    msaa::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
+                                    reinterpret_cast<void **>(&m_standard));
 }
 
 StandardAccessible::~StandardAccessible()
@@ -17,11 +19,11 @@ LRESULT StandardAccessible::answer(StandardAccessible *object, WPARAM w)
     // A screen reader in another process gets the object through COM, which
     // this thread may not have started yet; an apartment of its own keeps
     // the calls on this thread, between its messages.
-    static const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    static const HRESULT started = msaa::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     (void)started;
     LRESULT result = 0;
     if (object->m_standard)
-        result = LresultFromObject(IID_IAccessible, w, object);
+        result = msaa::LresultFromObject(IID_IAccessible, w, object);
     object->Release();
     return result;
 }
@@ -30,7 +32,7 @@ HRESULT StandardAccessible::text(const std::wstring &value, BSTR *out)
 {
     if (!out)
         return E_POINTER;
-    *out = value.empty() ? nullptr : SysAllocStringLen(value.data(), UINT(value.size()));
+    *out = value.empty() ? nullptr : msaa::SysAllocStringLen(value.data(), UINT(value.size()));
     if (!value.empty() && !*out)
         return E_OUTOFMEMORY;
     return value.empty() ? S_FALSE : S_OK;
@@ -40,7 +42,7 @@ HRESULT StandardAccessible::number(long value, VARIANT *out)
 {
     if (!out)
         return E_POINTER;
-    VariantInit(out);
+    msaa::VariantInit(out);
     out->vt = VT_I4;
     out->lVal = value;
     return S_OK;

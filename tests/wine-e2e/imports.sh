@@ -15,9 +15,10 @@
 #   ole32     COM, through which a screen reader in another process calls
 #             those objects
 #   OLEAUT32  the strings and variants that MSAA's calls pass
-# The last three are delay-loaded: GNU ld leaves the header's delay-import
-# directory empty, so objdump does not list them, and their names are read
-# from the program's own strings instead, where the loader finds them.
+# The last three the program loads itself when a screen reader first asks,
+# so objdump does not list them; the names of the DLLs that it loads (and
+# looks up, as user32 for the newer functions) are read from its own strings,
+# in UTF-16 as the wide functions take them, and in ANSI too.
 #   msvcrt    the C runtime that every Windows since XP ships; mingw-w64's
 #             default (ucrtbase and its api-ms-win-crt-* forwarders are
 #             Windows' own too, from Windows 10 on, for a ucrt toolchain)
@@ -28,6 +29,7 @@ allowed='^(KERNEL32|USER32|GDI32|COMCTL32|UxTheme|ADVAPI32|OLEACC|ole32|OLEAUT32
 imports=$( {
     "$objdump" -p "$program" | awk '/DLL Name:/ { print $3 }'
     strings -n 5 "$program" | grep -iE '^[a-z0-9_.-]+\.dll$'
+    strings -n 5 -e l "$program" | grep -iE '^[a-z0-9_.-]+\.dll$'
 } | sort -fu)
 [[ -n $imports ]] || { echo "FAIL: objdump listed no imports of $program" >&2; exit 1; }
 foreign=$(grep -viE "$allowed" <<<"$imports" || true)
