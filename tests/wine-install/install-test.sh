@@ -59,7 +59,7 @@ unix_path() {
     realpath -m "$prefix/drive_c/${path//\\//}"
 }
 # Every file, folder and link under the prefix's C: and the Wine user's home
-# (where Wine points Documents), relative to the session.
+# (where Wine 8 points Documents), relative to the session.
 snapshot() { (cd "$session" && find prefix/drive_c home | LC_ALL=C sort); }
 
 folders=$(probe folders)
@@ -133,10 +133,13 @@ cmp -s "$unix_documents/Map.btl" "$work/documents-map" || fail "Map.btl in Docum
 # Whatever is new besides the two maps and the folder that holds one: the
 # uninstaller's copy of itself, which it leaves for the next restart to remove
 # (PendingFileRenameOperations), as on Windows.
+# Documents is wherever this Wine puts it: Wine 8 links it to the home
+# folder, Wine 10 keeps a folder of its own in the prefix.
 relative_install_dir=${unix_install_dir#"$session/"}
+relative_documents=${unix_documents#"$session/"}
 left=$(comm -13 <(echo "$before") <(snapshot) |
     grep -v -x -F -e "$relative_install_dir" -e "$relative_install_dir/Map.btl" \
-        -e "home/Map.btl" || true)
+        -e "$relative_documents/Map.btl" || true)
 others=$(grep -v -E '/Temp/~nsu[^/]*\.tmp(/[^/]*)?$' <<<"$left" || true)
 [[ -z $others ]] || fail "the uninstaller left behind:"$'\n'"$others"
 ok "silent uninstall (/S) left only the two Map.btl files, the install folder that holds one," \
