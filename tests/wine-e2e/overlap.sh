@@ -16,19 +16,24 @@ screenshot "$work/before.png"
 ground=$(convert "$pictures/flag.xpm" -format '%[pixel:p{0,24}]' info:)
 convert "$pictures/flag.xpm" -transparent "$ground" "$work/flag-keyed.png"
 
+# Each part of the screen and each blend is written with its three colour
+# channels (PNG24:): the ImageMagick 7 of newer systems writes a part that is
+# all grey, such as the button's, as a grey PNG and reads it back as grey,
+# and then blends the flag onto it in grey and compares a coloured picture
+# with it in grey.
 region() { # PNG LEFT TOP WIDTH HEIGHT OUT: that part of the client area
-    convert "$1" -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage "$6"
+    convert "$1" -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage "PNG24:$6"
 }
 # The flag at client (LEFT, TOP) must show as it lies over what was there
 # before, in its top HEIGHT rows; the rows below lie under the field.
 shows_flag_over() { # LEFT TOP HEIGHT WHAT
     region "$work/before.png" "$1" "$2" 25 25 "$work/beneath.png"
     convert "$work/beneath.png" "$work/flag-keyed.png" -composite -crop "25x$3+0+0" +repage \
-        "$work/expected.png"
+        "PNG24:$work/expected.png"
     # Over bare button face the flag would look otherwise: the place holds
     # something that the see-through pixels must show.
     convert -size 25x25 "xc:$(convert "$work/before.png" -format "%[pixel:p{$((X + 503)),$((Y + 5))}]" info:)" \
-        "$work/flag-keyed.png" -composite -crop "25x$3+0+0" +repage "$work/on-face.png"
+        "$work/flag-keyed.png" -composite -crop "25x$3+0+0" +repage "PNG24:$work/on-face.png"
     [[ $(compare -metric AE "$work/expected.png" "$work/on-face.png" null: 2>&1) != 0 ]] ||
         fail "nothing of $4 lies beneath the flag's see-through pixels: the check would prove nothing"
     screenshot "$work/after.png"
