@@ -14,9 +14,19 @@ editor=$1 probe=$2 source=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/session.sh"
 session=$(cat "$TANK_WINE_SESSION")
+# Wine 10 keeps each display's density apart from the system's: the first
+# program of a wineserver lists the displays with the LogPixels of that time.
+# A new LogPixels alone would change only the system's density, leaving the
+# monitor at the old one, so the per-monitor aware editor would rightly stay
+# at the old density and a system-aware reader see it stretched (as on
+# Windows after a scale change before signing out). So the wineserver is
+# started anew, and the displays listed again, at each density.
 set_dpi() {
     run_as_wine_user "$session" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
         /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    run_as_wine_user "$session" wineserver -k 2>/dev/null || true
+    run_as_wine_user "$session" wineserver -w 2>/dev/null || true
+    run_as_wine_user "$session" wineserver -p </dev/null >/dev/null 2>&1
 }
 trap 'set_dpi 96; end_session' EXIT
 start_xvfb
