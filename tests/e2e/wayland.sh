@@ -14,11 +14,23 @@ pictures=$2
 source "$(dirname "$0")/x-session.sh"
 
 weston_pid='' weston_count=0 editor_count=0 editor_log=''
+# Weston's own clients (the shell, the on-screen keyboard) end when they
+# lose it, a moment after it has gone: they are waited for too, and ended if
+# they linger, so that nothing of the test outlives it.
 stop_weston() {
     if [[ -n $weston_pid ]]; then
+        local clients client i
+        clients=$(pgrep -P "$weston_pid" || true)
         kill "$weston_pid" 2>/dev/null || true
         wait "$weston_pid" 2>/dev/null || true
         weston_pid=''
+        for client in $clients; do
+            for ((i = 0; i < 50; i++)); do
+                kill -0 "$client" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill -9 "$client" 2>/dev/null || true
+        done
     fi
     return 0
 }
