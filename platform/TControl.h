@@ -38,6 +38,9 @@ public:
     // What a screen reader calls the control, where its own text does not say.
     const std::string &AccessibleName() const { return m_accessibleName; }
     void setAccessibleName(const std::string &name);
+    // Decoration says nothing that a user needs, so screen readers skip it,
+    // on every backend alike.
+    virtual bool Decoration() const { return false; }
 
     virtual ControlDriver &Driver() const = 0;
 

@@ -38,6 +38,10 @@ public:
     // while it holds the pointer.
     void MouseMove(TShiftState Shift, int X, int Y);
 
+    // A picture with no accessible name is decoration: the layout names
+    // only the pictures a user works with.
+    bool Decoration() const override { return AccessibleName().empty(); }
+
     ImageDriver &Driver() const override { return *m_driver; }
 
 private:

@@ -12,6 +12,7 @@
 #include "TRadioButton.h"
 #include "TSpeedButton.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -45,6 +46,21 @@ public:
         return control;
     }
 };
+
+// One control of each kind the platform has, by the name a table gives it.
+TControl *addControlOfKind(TestForm &host, const QString &kind)
+{
+    const QRect place(10, 10, 40, 20);
+    if (kind == "image")
+        return host.add<TImage>("Control", place);
+    if (kind == "label")
+        return host.add<TLabel>("Control", place);
+    if (kind == "speed button")
+        return host.add<TSpeedButton>("Control", place);
+    if (kind == "radio button")
+        return host.add<TRadioButton>("Control", place);
+    return host.add<TEdit>("Control", place);
+}
 
 struct MoveRecord
 {
@@ -120,6 +136,9 @@ private slots:
     void editNeverHoldsLineBreaks();
     void labelFitsItsCaption_data();
     void labelFitsItsCaption();
+
+    void screenReadersSkipOnlyPicturesWithNoName_data();
+    void screenReadersSkipOnlyPicturesWithNoName();
 };
 
 void TestPlatform::cleanup()
@@ -512,6 +531,41 @@ void TestPlatform::labelFitsItsCaption()
     QCOMPARE(wide.pixelSize(), 29);
     QCOMPARE(label->Width(), QFontMetrics(wide).horizontalAdvance(caption));
     QCOMPARE(label->Height(), QFontMetrics(wide).height());
+}
+
+void TestPlatform::screenReadersSkipOnlyPicturesWithNoName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<bool>("decoration");
+    QTest::newRow("picture with no name") << QStringLiteral("image") << QString() << true;
+    QTest::newRow("named picture") << QStringLiteral("image") << QStringLiteral("Map") << false;
+    QTest::newRow("label") << QStringLiteral("label") << QString() << false;
+    QTest::newRow("button with no name of its own")
+        << QStringLiteral("speed button") << QString() << false;
+    QTest::newRow("radio button with no name")
+        << QStringLiteral("radio button") << QString() << false;
+    QTest::newRow("field with no name") << QStringLiteral("edit") << QString() << false;
+}
+
+// The rule is the shared layer's; the form's accessible object follows it.
+void TestPlatform::screenReadersSkipOnlyPicturesWithNoName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, accessibleName);
+    QFETCH(bool, decoration);
+    TestForm host(200, 100);
+    TControl *control = addControlOfKind(host, kind);
+    control->setAccessibleName(accessibleName.toStdString());
+    host.settle();
+
+    QCOMPARE(control->Decoration(), decoration);
+    QAccessibleInterface *form = QAccessible::queryAccessibleInterface(host.widget());
+    QVERIFY(form);
+    QList<QObject *> listed;
+    for (int i = 0; i < form->childCount(); ++i)
+        listed.append(form->child(i)->object());
+    QCOMPARE(listed.contains(qtWidget(*control)), !decoration);
 }
 
 int main(int argc, char *argv[])

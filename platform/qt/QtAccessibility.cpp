@@ -1,15 +1,22 @@
 #include "QtAccessibility.h"
 
+#include "QtBackend.h"
 #include "QtForm.h"
-#include "QtImage.h"
+#include "TForm.h"
 
 #include <QAccessibleWidget>
 
 namespace {
 
-bool isDecoration(const QWidget *control)
+// Whether a widget shows a control that screen readers skip, by the shared
+// rule (TControl::Decoration); only a painted control can be decoration.
+bool isDecoration(const QWidget *widget, const TForm &form)
 {
-    return qobject_cast<const QtImage *>(control) && control->accessibleName().isEmpty();
+    for (const TControl *control : form.PaintedControls()) {
+        if (qtWidget(*control) == widget)
+            return control->Decoration();
+    }
+    return false;
 }
 
 // A form's controls as a screen reader reads them: its child widgets in
@@ -17,7 +24,9 @@ bool isDecoration(const QWidget *control)
 class AccessibleForm : public QAccessibleWidget
 {
 public:
-    explicit AccessibleForm(QWidget *form) : QAccessibleWidget(form, QAccessible::Window) {}
+    explicit AccessibleForm(QtForm *form)
+        : QAccessibleWidget(form, QAccessible::Window), m_form(form->form())
+    {}
 
     int childCount() const override { return int(controls().size()); }
 
@@ -41,11 +50,13 @@ private:
     {
         QWidgetList shown;
         for (QWidget *control : widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (!control->isWindow() && !isDecoration(control))
+            if (!control->isWindow() && !isDecoration(control, m_form))
                 shown.append(control);
         }
         return shown;
     }
+
+    const TForm &m_form;
 };
 
 QAccessibleInterface *accessibleControl(const QString &className, QObject *object)
@@ -54,7 +65,7 @@ QAccessibleInterface *accessibleControl(const QString &className, QObject *objec
     if (!widget)
         return nullptr;
     if (className == QLatin1String("QtForm"))
-        return new AccessibleForm(widget);
+        return new AccessibleForm(static_cast<QtForm *>(widget));
     if (className == QLatin1String("QtImage"))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     return nullptr;

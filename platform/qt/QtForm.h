@@ -12,6 +12,7 @@ class QtForm : public QWidget, public FormDriver
 
 public:
     explicit QtForm(const TForm &form);
+    const TForm &form() const { return m_form; }
 
     void setCaption(const std::string &caption) override;
     int left() const override;
