@@ -2,53 +2,33 @@
 
 #include "Dpi.h"
 #include "NearestInDirection.h"
+#include "PaintedControl.h"
+#include "PaintingForm.h"
 #include "ScreenReaderApi.h"
 #include "StandardAccessible.h"
 #include "TForm.h"
-#include "TImage.h"
-#include "TLabel.h"
-#include "TSpeedButton.h"
-#include "Unicode.h"
-#include "Win32Form.h"
 
 #include <optional>
 #include <vector>
 
 namespace {
 
-// What a screen reader is told of a painted control. A picture without a
-// name is decoration, which screen readers skip, as on Linux.
+// A painted control that a screen reader is told of, and its driver, which
+// describes it.
 struct Painted
 {
     const TControl *control = nullptr;
-    long role = 0;
-    std::wstring name;
-    std::wstring action;
+    const PaintedControl *driver = nullptr;
 };
 
-std::optional<Painted> describe(const TControl &control)
-{
-    if (const auto *image = dynamic_cast<const TImage *>(&control)) {
-        if (image->AccessibleName().empty())
-            return std::nullopt;
-        return Painted{&control, ROLE_SYSTEM_GRAPHIC, widened(image->AccessibleName()), {}};
-    }
-    if (const auto *button = dynamic_cast<const TSpeedButton *>(&control)) {
-        const std::string &name =
-            button->AccessibleName().empty() ? button->Caption() : button->AccessibleName();
-        return Painted{&control, ROLE_SYSTEM_PUSHBUTTON, widened(name), L"Press"};
-    }
-    if (const auto *label = dynamic_cast<const TLabel *>(&control))
-        return Painted{&control, ROLE_SYSTEM_STATICTEXT, widened(label->Caption()), {}};
-    return std::nullopt;
-}
-
-std::vector<Painted> paintedChildren(const TForm &form)
+// Decoration, which screen readers skip, is left out, as on Linux.
+std::vector<Painted> paintedChildren(const PaintingForm &form)
 {
     std::vector<Painted> found;
-    for (const TControl *control : form.PaintedControls()) {
-        if (std::optional<Painted> painted = describe(*control))
-            found.push_back(*painted);
+    for (const TControl *control : form.form().PaintedControls()) {
+        const PaintedControl *driver = form.paintedFor(control);
+        if (driver && !control->Decoration())
+            found.push_back({control, driver});
     }
     return found;
 }
@@ -72,10 +52,10 @@ public:
     {
         if (!count)
             return E_POINTER;
-        Win32Form *form = liveForm();
+        PaintingForm *form = liveForm();
         if (!form)
             return RPC_E_DISCONNECTED;
-        *count = long(paintedChildren(form->form()).size() + windowedChildren(window()).size());
+        *count = long(paintedChildren(*form).size() + windowedChildren(window()).size());
         return S_OK;
     }
 
@@ -96,13 +76,13 @@ public:
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
     {
         return property(child, name, &IAccessible::get_accName,
-                        [](const Painted &painted) { return painted.name; });
+                        [](const Painted &painted) { return painted.driver->accessibleName(); });
     }
 
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
     {
         return property(child, value, &IAccessible::get_accValue,
-                        [](const Painted &) { return std::wstring(); });
+                        [](const Painted &painted) { return painted.driver->accessibleValue(); });
     }
 
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override
@@ -126,7 +106,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR *action) override
     {
         return property(child, action, &IAccessible::get_accDefaultAction,
-                        [](const Painted &painted) { return painted.action; });
+                        [](const Painted &painted) { return painted.driver->defaultAction(); });
     }
 
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
@@ -137,7 +117,7 @@ public:
         if (found.self)
             return StandardAccessible::get_accRole(child, role);
         if (found.painted)
-            return number(found.painted->role, role);
+            return number(found.painted->driver->accessibleRole(), role);
         return ofWindow(found.window, [role](IAccessible &object, VARIANT self) {
             return object.get_accRole(self, role);
         });
@@ -151,10 +131,8 @@ public:
         if (found.self)
             return StandardAccessible::get_accState(child, state);
         if (found.painted) {
-            long bits = found.painted->role == ROLE_SYSTEM_PUSHBUTTON ? 0 : STATE_SYSTEM_READONLY;
-            if (!IsWindowVisible(window()))
-                bits |= STATE_SYSTEM_INVISIBLE;
-            return number(bits, state);
+            const long shown = IsWindowVisible(window()) ? 0 : STATE_SYSTEM_INVISIBLE;
+            return number(found.painted->driver->accessibleState(shown), state);
         }
         return ofWindow(found.window, [state](IAccessible &object, VARIANT self) {
             return object.get_accState(self, state);
@@ -184,7 +162,7 @@ public:
         if (!child)
             return E_POINTER;
         msaa::VariantInit(child);
-        Win32Form *form = liveForm();
+        PaintingForm *form = liveForm();
         if (!form)
             return RPC_E_DISCONNECTED;
         POINT at{x, y};
@@ -207,7 +185,7 @@ public:
         const UINT dpi = form->dpi();
         const TControl *top =
             form->form().PaintedControlAt(toDesigned(at.x, dpi), toDesigned(at.y, dpi));
-        const std::vector<Painted> painted = paintedChildren(form->form());
+        const std::vector<Painted> painted = paintedChildren(*form);
         for (std::size_t i = 0; i < painted.size(); ++i) {
             if (painted[i].control == top)
                 return number(long(i + 1), child);
@@ -263,7 +241,7 @@ public:
         if (found.self)
             return StandardAccessible::accDoDefaultAction(child);
         if (found.painted) {
-            if (found.painted->action.empty())
+            if (found.painted->driver->defaultAction().empty())
                 return DISP_E_MEMBERNOTFOUND;
             return PostMessageW(window(), PaintedActionMessage, paintedIndex(*found.painted), 0)
                        ? S_OK
@@ -316,7 +294,7 @@ private:
         HWND window = nullptr;
     };
 
-    Win32Form *liveForm() const { return windowGone() ? nullptr : Win32Form::of(window()); }
+    PaintingForm *liveForm() const { return windowGone() ? nullptr : paintingFormOf(window()); }
 
     // Where a child lies on the screen, as accLocation tells it.
     RECT screenPlace(const Child &child) const
@@ -362,10 +340,10 @@ private:
     }
 
     // The children in the order of their ids, from 1.
-    std::vector<Child> children(const Win32Form &form) const
+    std::vector<Child> children(const PaintingForm &form) const
     {
         std::vector<Child> all;
-        for (const Painted &painted : paintedChildren(form.form()))
+        for (const Painted &painted : paintedChildren(form))
             all.push_back({false, painted, nullptr});
         for (HWND child : windowedChildren(window()))
             all.push_back({false, std::nullopt, child});
@@ -376,7 +354,7 @@ private:
     // whatever a screen reader sends.
     HRESULT find(const VARIANT &child, Child &found) const
     {
-        Win32Form *form = liveForm();
+        PaintingForm *form = liveForm();
         if (!form)
             return RPC_E_DISCONNECTED;
         if (child.vt != VT_I4)
@@ -443,24 +421,10 @@ private:
 
 } // namespace
 
-LRESULT answerFormAccessibility(Win32Form &form, WPARAM w, LPARAM l)
+LRESULT answerFormAccessibility(HWND form, WPARAM w, LPARAM l)
 {
     if (!StandardAccessible::asksForClient(l))
-        return DefWindowProcW(form.window(), WM_GETOBJECT, w, l);
-    const LRESULT answer = StandardAccessible::answer(new FormAccessible(form.window()), w);
-    return answer ? answer : DefWindowProcW(form.window(), WM_GETOBJECT, w, l);
-}
-
-bool seenByScreenReaders(const TControl &control)
-{
-    return describe(control).has_value();
-}
-
-void doPaintedAction(Win32Form &form, WPARAM w)
-{
-    const std::vector<TControl *> controls = form.form().PaintedControls();
-    if (w >= controls.size())
-        return;
-    if (auto *button = dynamic_cast<TSpeedButton *>(controls[w]))
-        button->Click();
+        return DefWindowProcW(form, WM_GETOBJECT, w, l);
+    const LRESULT answer = StandardAccessible::answer(new FormAccessible(form), w);
+    return answer ? answer : DefWindowProcW(form, WM_GETOBJECT, w, l);
 }

@@ -1,22 +1,31 @@
 #pragma once
 
+#include "AccessibleDescription.h"
+
 #include <windows.h>
 
 class TControl;
 
 // What a form needs of each control's window: the form forwards the
 // control's notifications to it and tells it when the density changes.
-class FormChild
+class FormChild : public AccessibleDescription
 {
 public:
-    virtual ~FormChild() = default;
-    virtual HWND window() const = 0;
+    // Kept after the window's end, so that the form can still tell which
+    // window was the control's as it lets the control go.
+    HWND window() const { return m_window; }
     virtual TControl &control() const = 0;
     // The window moved to a monitor of another density, or the form's font
     // was made: place the window and draw anew.
     virtual void rescale() = 0;
     // A WM_COMMAND notification code from the control's window.
     virtual void command(WORD) {}
+
+protected:
+    void setWindow(HWND window) { m_window = window; }
+
+private:
+    HWND m_window = nullptr;
 };
 
 // The child that a control's window belongs to, or null for any other window.

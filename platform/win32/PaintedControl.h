@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessibleDescription.h"
 #include "PixelImage.h"
 
 #include <windows.h>
@@ -49,8 +50,9 @@ private:
 
 // A control the form paints itself, with no window of its own. The form
 // paints it in the stored order and routes the pointer to it; positions are
-// the form's client area in device pixels.
-class PaintedControl
+// the form's client area in device pixels. A screen reader learns of it
+// through the form's accessible object, which asks its description.
+class PaintedControl : public AccessibleDescription
 {
 public:
     virtual ~PaintedControl() = default;

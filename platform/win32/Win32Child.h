@@ -1,72 +1,54 @@
 #pragma once
 
-#include "Dpi.h"
 #include "FormChild.h"
-#include "TControl.h"
-#include "TForm.h"
-#include "Win32Form.h"
-
-#include <windows.h>
+#include "Win32Control.h"
 
 // A control's window on its form: the form's child, kept at the control's
 // place in designed pixels and scaled to the form's density.
-template <class Driver> class Win32Child : public Driver, public FormChild
+template <class Driver> class Win32Child : public Win32Control<Driver, FormChild>
 {
+    using Base = Win32Control<Driver, FormChild>;
+
 public:
+    using Base::window;
+
     Win32Child(TControl &control, const wchar_t *windowClass, DWORD style, DWORD exStyle = 0)
-        : m_control(control), m_form(static_cast<Win32Form &>(control.Owner().Driver()))
+        : Base(control)
     {
-        m_window = CreateWindowExW(
+        this->setWindow(CreateWindowExW(
             exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-            m_form.window(), reinterpret_cast<HMENU>(INT_PTR(Win32Form::nextControlId())),
-            GetModuleHandleW(nullptr), nullptr);
-        attachFormChild(m_window, this);
-        SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(m_form.font()), FALSE);
-        m_form.adopt(this);
+            form().window(), reinterpret_cast<HMENU>(INT_PTR(Win32Form::nextControlId())),
+            GetModuleHandleW(nullptr), nullptr));
+        attachFormChild(window(), this);
+        SendMessageW(window(), WM_SETFONT, reinterpret_cast<WPARAM>(form().font()), FALSE);
     }
     ~Win32Child() override
     {
-        m_form.release(this);
-        if (IsWindow(m_window)) {
-            detachFormChild(m_window);
-            DestroyWindow(m_window);
+        if (IsWindow(window())) {
+            detachFormChild(window());
+            DestroyWindow(window());
         }
     }
-    Win32Child(const Win32Child &) = delete;
-    Win32Child &operator=(const Win32Child &) = delete;
 
-    HWND window() const override { return m_window; }
-    TControl &control() const override { return m_control; }
-    TRect bounds() const override { return m_bounds; }
     void setBounds(const TRect &bounds) override
     {
-        m_bounds = bounds;
+        this->keepBounds(bounds);
         place();
     }
-    // A windowed control's window text is what it shows, and screen readers
-    // read that.
-    void setAccessibleName(const std::string &) override {}
     void rescale() override
     {
-        SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(m_form.font()), FALSE);
+        SendMessageW(window(), WM_SETFONT, reinterpret_cast<WPARAM>(form().font()), FALSE);
         place();
-        InvalidateRect(m_window, nullptr, TRUE);
+        InvalidateRect(window(), nullptr, TRUE);
     }
 
 protected:
-    Win32Form &form() const { return m_form; }
-    UINT dpi() const { return m_form.dpi(); }
-    RECT deviceBounds() const { return toDevice(m_bounds, dpi()); }
-    virtual void place(UINT extraFlags = 0)
+    using Base::form;
+
+    void place(UINT extraFlags = 0)
     {
-        const RECT r = deviceBounds();
-        SetWindowPos(m_window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+        const RECT r = this->deviceBounds();
+        SetWindowPos(window(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE | extraFlags);
     }
-
-private:
-    TControl &m_control;
-    Win32Form &m_form;
-    HWND m_window = nullptr;
-    TRect m_bounds;
 };

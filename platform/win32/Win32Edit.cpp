@@ -1,4 +1,4 @@
-#include "ControlAccessible.h"
+#include "ChildWindowAccessible.h"
 #include "TEdit.h"
 #include "Unicode.h"
 #include "Win32Child.h"
@@ -22,7 +22,7 @@ std::wstring withoutLineBreaks(std::wstring text)
 // comes in: typed, pasted, or set by anyone, screen readers' automation too;
 // and it holds as much text as it is given. Screen readers know it by the
 // label that stands for it.
-class Win32Edit : public Win32Child<EditDriver>, public AccessibleControl
+class Win32Edit : public Win32Child<EditDriver>
 {
 public:
     explicit Win32Edit(TEdit &edit)

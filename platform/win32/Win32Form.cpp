@@ -1,5 +1,6 @@
 #include "Win32Form.h"
 
+#include "DecorationPlace.h"
 #include "Dpi.h"
 #include "FormAccessible.h"
 #include "Icons.h"
@@ -40,18 +41,6 @@ void setStyleBits(HWND window, LONG_PTR bits, bool on)
         SetWindowLongPtrW(window, GWL_STYLE, wanted);
 }
 
-// The window tests read where the painted controls lie through the form's
-// accessible object, as a screen reader does. The decoration, which that
-// object leaves out, can be found only here, and only it: wParam is a
-// decorative control's place among the decoration in the stacking, the
-// lowest 0; the answer is its rectangle in client pixels, one edge in each
-// 16 bits from the lowest: left, top, right, bottom; 0 past the last.
-UINT decorationPlaceMessage()
-{
-    static const UINT message = RegisterWindowMessageW(L"TankMapEditor.DecorationPlace");
-    return message;
-}
-
 } // namespace
 
 Win32Form::Win32Form(TForm &form) : m_form(form)
@@ -79,6 +68,11 @@ Win32Form *Win32Form::of(HWND window)
     if (std::wstring_view(className) != FormClassName)
         return nullptr;
     return reinterpret_cast<Win32Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+PaintingForm *paintingFormOf(HWND window)
+{
+    return Win32Form::of(window);
 }
 
 HFONT Win32Form::font()
@@ -494,9 +488,9 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
         }
         return 0;
     case WM_GETOBJECT:
-        return answerFormAccessibility(*this, w, l);
+        return answerFormAccessibility(m_window, w, l);
     case PaintedActionMessage:
-        doPaintedAction(*this, w);
+        doPaintedAction(w);
         return 0;
     case 0x02E0: // WM_DPICHANGED
         densityChanged(HIWORD(w), *reinterpret_cast<const RECT *>(l));
@@ -508,27 +502,19 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
         return 0;
     default:
         if (message == decorationPlaceMessage())
-            return answerDecorationPlace(w);
+            return answerDecorationPlace(*this, w);
         return DefWindowProcW(m_window, message, w, l);
     }
 }
 
-LRESULT Win32Form::answerDecorationPlace(WPARAM index) const
+// A screen reader's default action on a painted control, posted by the
+// form's accessible object.
+void Win32Form::doPaintedAction(WPARAM index)
 {
-    std::vector<const TControl *> decoration;
-    for (const TControl *control : m_form.PaintedControls()) {
-        if (!seenByScreenReaders(*control))
-            decoration.push_back(control);
-    }
-    const PaintedControl *control =
-        index < decoration.size() ? paintedFor(decoration[index]) : nullptr;
-    if (!control)
-        return 0;
-    const RECT r = control->placeOnForm();
-    const auto edge = [](LONG value, int shift) {
-        return LRESULT(value & 0xffff) << shift;
-    };
-    return edge(r.left, 0) | edge(r.top, 16) | edge(r.right, 32) | edge(r.bottom, 48);
+    const std::vector<TControl *> controls = m_form.PaintedControls();
+    PaintedControl *painted = index < controls.size() ? paintedFor(controls[index]) : nullptr;
+    if (painted)
+        painted->doDefaultAction();
 }
 
 // One count for every kind of control: a dialog's keyboard handling and a

@@ -3,6 +3,7 @@
 #include "Drivers.h"
 #include "FormChild.h"
 #include "PaintedControl.h"
+#include "PaintingForm.h"
 
 #include <windows.h>
 
@@ -15,15 +16,15 @@ class TForm;
 // paints them itself in their stored order, routes the pointer to them and
 // holds it for them from press to release. It keeps the controls' stacking,
 // their tab order, their font and their density.
-class Win32Form : public FormDriver
+class Win32Form : public FormDriver, public PaintingForm
 {
 public:
     explicit Win32Form(TForm &form);
     ~Win32Form() override;
 
     HWND window() const { return m_window; }
-    TForm &form() const { return m_form; }
-    UINT dpi() const { return m_dpi; }
+    TForm &form() const override { return m_form; }
+    UINT dpi() const override { return m_dpi; }
     // The layout's font at the window's density, made when first asked for.
     HFONT font();
 
@@ -32,6 +33,7 @@ public:
     const std::vector<FormChild *> &children() const { return m_children; }
     void adopt(PaintedControl *control);
     void release(PaintedControl *control);
+    PaintedControl *paintedFor(const TControl *control) const override;
     // Paints this part of the client area (device pixels) anew, soon.
     void repaint(const RECT &part);
     // The children from the top of the stacking down, once the layout is
@@ -74,14 +76,13 @@ private:
     void densityChanged(UINT dpi, const RECT &suggested);
     void destroyIcons();
     void paint();
-    PaintedControl *paintedFor(const TControl *control) const;
     PaintedControl *paintedAt(POINT onForm) const;
     void pointerPressed(WPARAM w, POINT at);
     void pointerMoved(WPARAM w, POINT at);
     void pointerReleased(WPARAM w, POINT at);
     void pointerLost();
     void hover(PaintedControl *control);
-    LRESULT answerDecorationPlace(WPARAM index) const;
+    void doPaintedAction(WPARAM index);
 
     TForm &m_form;
     HWND m_window = nullptr;

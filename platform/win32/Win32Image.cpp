@@ -6,6 +6,7 @@
 #include "TImage.h"
 #include "Unicode.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -75,6 +76,18 @@ void Win32Image::rescale()
 {
     m_deviceStale = true;
     Win32Painted::rescale();
+}
+
+long Win32Image::accessibleRole() const
+{
+    return ROLE_SYSTEM_GRAPHIC;
+}
+
+// Screen readers never ask of an image without a name: it is decoration
+// (TImage::Decoration), which the form's accessible object leaves out.
+std::wstring Win32Image::accessibleName() const
+{
+    return widened(m_image.AccessibleName());
 }
 
 // Beyond a picture smaller than its control lies what the form painted

@@ -20,6 +20,9 @@ public:
     void setBounds(const TRect &bounds) override;
     void rescale() override;
 
+    long accessibleRole() const override;
+    std::wstring accessibleName() const override;
+
     void paint(BackBuffer &buffer) override;
     void pointerPressed(WPARAM w, POINT at) override;
     void pointerMoved(WPARAM w, POINT at) override;

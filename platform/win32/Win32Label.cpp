@@ -2,6 +2,8 @@
 #include "Unicode.h"
 #include "Win32Painted.h"
 
+#include <oleacc.h>
+
 namespace {
 
 // A line of text that the form paints in its font and the system's window
@@ -46,6 +48,9 @@ public:
         if (m_label.AutoSize())
             fitToText();
     }
+
+    long accessibleRole() const override { return ROLE_SYSTEM_STATICTEXT; }
+    std::wstring accessibleName() const override { return widened(m_label.Caption()); }
 
     void paint(BackBuffer &buffer) override
     {

@@ -1,4 +1,4 @@
-#include "ControlAccessible.h"
+#include "ChildWindowAccessible.h"
 #include "TRadioButton.h"
 #include "Unicode.h"
 #include "Win32Child.h"
@@ -12,7 +12,7 @@ namespace {
 // other; only the checked one is a tab stop, so Tab enters the group at the
 // choice, and the arrow keys move the choice within it (the dialog manager's
 // group, which the form's stacking keeps together).
-class Win32RadioButton : public Win32Child<RadioButtonDriver>, public AccessibleControl
+class Win32RadioButton : public Win32Child<RadioButtonDriver>
 {
 public:
     explicit Win32RadioButton(TRadioButton &button)

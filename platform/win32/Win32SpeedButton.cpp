@@ -2,6 +2,7 @@
 #include "Unicode.h"
 #include "Win32Painted.h"
 
+#include <oleacc.h>
 #include <uxtheme.h>
 #include <vssym32.h>
 
@@ -41,6 +42,18 @@ public:
         buffer.text(m_text, place, form().font(), GetSysColor(COLOR_BTNTEXT),
                     DT_CENTER | DT_VCENTER);
     }
+
+    long accessibleRole() const override { return ROLE_SYSTEM_PUSHBUTTON; }
+    // Its caption, unless the layout names it otherwise.
+    std::wstring accessibleName() const override
+    {
+        const std::string &name =
+            m_button.AccessibleName().empty() ? m_button.Caption() : m_button.AccessibleName();
+        return widened(name);
+    }
+    std::wstring defaultAction() const override { return L"Press"; }
+    // As a click on it.
+    void doDefaultAction() override { m_button.Click(); }
 
     void pointerPressed(WPARAM, POINT) override
     {

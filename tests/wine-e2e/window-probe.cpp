@@ -57,6 +57,9 @@
 //                           per-monitor DPI awareness
 //
 // Exits 1 when the window asked for is not there.
+
+#include "DecorationPlace.h"
+
 #include <windows.h>
 
 #include <oleacc.h>
@@ -617,18 +620,15 @@ bool printPainted(HWND form)
                     roleOf(*object.p, id).c_str(), place.left, place.top, place.right,
                     place.bottom);
     }
-    const UINT decorationPlace = RegisterWindowMessageW(L"TankMapEditor.DecorationPlace");
     for (WPARAM index = 0;; ++index) {
         DWORD_PTR packed = 0;
-        if (!SendMessageTimeoutW(form, decorationPlace, index, 0, SMTO_ABORTIFHUNG, 2000,
+        if (!SendMessageTimeoutW(form, decorationPlaceMessage(), index, 0, SMTO_ABORTIFHUNG, 2000,
                                  &packed) ||
             !packed)
             break;
-        const auto edge = [packed](int shift) {
-            return int((packed >> shift) & 0xffff);
-        };
-        std::printf("decoration\t%d\t%d\t%d\t%d\n", edge(0), edge(16), edge(32) - edge(0),
-                    edge(48) - edge(16));
+        const RECT place = unpackedPlace(packed);
+        std::printf("decoration\t%ld\t%ld\t%ld\t%ld\n", place.left, place.top,
+                    place.right - place.left, place.bottom - place.top);
     }
     return true;
 }

@@ -1,4 +1,4 @@
-#include "ControlAccessible.h"
+#include "ChildWindowAccessible.h"
 
 #include "FormChild.h"
 #include "ScreenReaderApi.h"
@@ -13,19 +13,23 @@ namespace {
 // performed once its call has returned.
 constexpr UINT DefaultActionMessage = WM_APP + 0x41;
 
-AccessibleControl *accessibleControlOf(HWND window)
+// The description of the control whose window this is, or null for any
+// other window.
+AccessibleDescription *descriptionOf(HWND window)
 {
-    return dynamic_cast<AccessibleControl *>(formChildOf(window));
+    return formChildOf(window);
 }
 
-class ControlAccessible : public StandardAccessible
+// A control window's accessible object: the standard one, with what the
+// control's driver says of itself.
+class ChildWindowAccessible : public StandardAccessible
 {
 public:
-    explicit ControlAccessible(HWND window) : StandardAccessible(window) {}
+    explicit ChildWindowAccessible(HWND window) : StandardAccessible(window) {}
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
     {
-        AccessibleControl *control = own(child);
+        AccessibleDescription *control = own(child);
         if (!control)
             return StandardAccessible::get_accName(child, name);
         return text(control->accessibleName(), name);
@@ -33,7 +37,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
     {
-        AccessibleControl *control = own(child);
+        AccessibleDescription *control = own(child);
         if (!control)
             return StandardAccessible::get_accRole(child, role);
         return number(control->accessibleRole(), role);
@@ -41,7 +45,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT *state) override
     {
-        AccessibleControl *control = own(child);
+        AccessibleDescription *control = own(child);
         if (!control)
             return StandardAccessible::get_accState(child, state);
         VARIANT standardState;
@@ -55,7 +59,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
     {
-        AccessibleControl *control = own(child);
+        AccessibleDescription *control = own(child);
         const std::wstring mine = control ? control->accessibleValue() : std::wstring();
         if (mine.empty())
             return StandardAccessible::get_accValue(child, value);
@@ -64,7 +68,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR *action) override
     {
-        AccessibleControl *control = own(child);
+        AccessibleDescription *control = own(child);
         const std::wstring mine = control ? control->defaultAction() : std::wstring();
         if (mine.empty())
             return StandardAccessible::get_accDefaultAction(child, action);
@@ -73,7 +77,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
     {
-        AccessibleControl *control = own(child);
+        AccessibleDescription *control = own(child);
         if (!control || control->defaultAction().empty())
             return StandardAccessible::accDoDefaultAction(child);
         return PostMessageW(window(), DefaultActionMessage, 0, 0) ? S_OK : E_FAIL;
@@ -82,9 +86,9 @@ public:
 private:
     // The control, when the question is about the control itself and its
     // window still lives; otherwise the standard object answers.
-    AccessibleControl *own(const VARIANT &child) const
+    AccessibleDescription *own(const VARIANT &child) const
     {
-        return isSelf(child) && !windowGone() ? accessibleControlOf(window()) : nullptr;
+        return isSelf(child) && !windowGone() ? descriptionOf(window()) : nullptr;
     }
 };
 
@@ -103,11 +107,11 @@ std::wstring nameFromLabel(const TControl &control)
 bool answerAccessibility(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT &result)
 {
     if (message == WM_GETOBJECT && StandardAccessible::asksForClient(l)) {
-        result = StandardAccessible::answer(new ControlAccessible(window), w);
+        result = StandardAccessible::answer(new ChildWindowAccessible(window), w);
         return result != 0;
     }
     if (message == DefaultActionMessage) {
-        if (AccessibleControl *control = accessibleControlOf(window))
+        if (AccessibleDescription *control = descriptionOf(window))
             control->doDefaultAction();
         result = 0;
         return true;

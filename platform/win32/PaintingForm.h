@@ -1,0 +1,26 @@
+#pragma once
+
+#include <windows.h>
+
+class PaintedControl;
+class TControl;
+class TForm;
+
+// A form as those who serve its painted controls to others see it: the
+// form's accessible object and the window tests' questions. They reach the
+// form through this, never through the form's window code, which in turn
+// calls on them, so the two can change apart.
+class PaintingForm
+{
+public:
+    virtual TForm &form() const = 0;
+    virtual UINT dpi() const = 0;
+    // The driver that paints a painted control of the form, or null.
+    virtual PaintedControl *paintedFor(const TControl *control) const = 0;
+
+protected:
+    ~PaintingForm() = default;
+};
+
+// The form whose window this is, or null.
+PaintingForm *paintingFormOf(HWND window);
