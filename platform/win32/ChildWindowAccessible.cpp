@@ -59,20 +59,14 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
     {
-        AccessibleDescription *control = own(child);
-        const std::wstring mine = control ? control->accessibleValue() : std::wstring();
-        if (mine.empty())
-            return StandardAccessible::get_accValue(child, value);
-        return text(mine, value);
+        return ownTextOr(child, value, &AccessibleDescription::accessibleValue,
+                         [&] { return StandardAccessible::get_accValue(child, value); });
     }
 
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR *action) override
     {
-        AccessibleDescription *control = own(child);
-        const std::wstring mine = control ? control->defaultAction() : std::wstring();
-        if (mine.empty())
-            return StandardAccessible::get_accDefaultAction(child, action);
-        return text(mine, action);
+        return ownTextOr(child, action, &AccessibleDescription::defaultAction,
+                         [&] { return StandardAccessible::get_accDefaultAction(child, action); });
     }
 
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
@@ -84,6 +78,17 @@ public:
     }
 
 private:
+    // The control's own text where it has one, or else the standard object's
+    // answer.
+    template <class Standard>
+    HRESULT ownTextOr(const VARIANT &child, BSTR *out,
+                      std::wstring (AccessibleDescription::*mine)() const, Standard standardAnswer)
+    {
+        AccessibleDescription *control = own(child);
+        const std::wstring found = control ? (control->*mine)() : std::wstring();
+        return found.empty() ? standardAnswer() : text(found, out);
+    }
+
     // The control, when the question is about the control itself and its
     // window still lives; otherwise the standard object answers.
     AccessibleDescription *own(const VARIANT &child) const
