@@ -5,7 +5,6 @@
 #include "Icons.h"
 #include "LayoutFont.h"
 #include "TForm.h"
-#include "TRadioButton.h"
 #include "Unicode.h"
 
 #include <windowsx.h>
@@ -192,16 +191,15 @@ void Win32Form::fitFrame()
 DWORD Win32Form::frameStyle() const
 {
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-    const TForm::TBorderIcons icons = m_form.BorderIcons();
-    if (icons & TForm::biSystemMenu)
+    const TForm::TFrame frame = m_form.Frame();
+    if (frame.systemMenu)
         style |= WS_SYSMENU;
-    if (icons & TForm::biMinimize)
+    if (frame.minimizeButton)
         style |= WS_MINIMIZEBOX;
-    if (m_form.BorderStyle() == TForm::bsSizeable) {
+    if (frame.resizable)
         style |= WS_THICKFRAME;
-        if (icons & TForm::biMaximize)
-            style |= WS_MAXIMIZEBOX;
-    }
+    if (frame.maximizeButton)
+        style |= WS_MAXIMIZEBOX;
     return style;
 }
 
@@ -271,7 +269,7 @@ void Win32Form::settleStacking()
         if (!inPlace)
             SetWindowPos(child->window(), HWND_BOTTOM, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        const bool radio = dynamic_cast<const TRadioButton *>(&child->control()) != nullptr;
+        const bool radio = child->control().InRadioGroup();
         setStyleBits(child->window(), WS_GROUP, !(radio && inRadioGroup));
         inRadioGroup = radio;
         if (!radio) {
@@ -488,7 +486,7 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
         // smaller (a small screen at 200 %): Windows would otherwise cut the
         // frame to the screen, and the controls at the bottom with it. The
         // user cannot resize such a form, so the only sizes set are its own.
-        if (m_form.BorderStyle() != TForm::bsSizeable) {
+        if (!m_form.Frame().resizable) {
             auto *limits = reinterpret_cast<MINMAXINFO *>(l);
             limits->ptMaxTrackSize = {SHRT_MAX, SHRT_MAX};
         }
