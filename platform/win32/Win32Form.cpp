@@ -97,6 +97,13 @@ void Win32Form::remakeFont()
 
 void Win32Form::fontChanged()
 {
+    rescaleControls();
+}
+
+// Every control takes the font and place that the form's font and density
+// now give it.
+void Win32Form::rescaleControls()
+{
     remakeFont();
     for (FormChild *child : m_children)
         child->rescale();
@@ -314,13 +321,9 @@ void Win32Form::densityChanged(UINT dpi, const RECT &suggested)
     SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     fitFrame();
-    remakeFont();
     if (!m_iconSizes.empty())
         setIcon(std::vector<PixelImage>(m_iconSizes));
-    for (FormChild *child : m_children)
-        child->rescale();
-    for (PaintedControl *control : m_painted)
-        control->rescale();
+    rescaleControls();
     InvalidateRect(m_window, nullptr, FALSE);
 }
 

@@ -70,6 +70,7 @@ private:
     DWORD frameStyle() const;
     void fitFrame();
     void remakeFont();
+    void rescaleControls();
     void settleStacking();
     void densityChanged(UINT dpi, const RECT &suggested);
     void destroyIcons();
