@@ -1,8 +1,10 @@
 // The platform layer's rules that do not depend on a toolkit, from one table
 // each, against whichever backend this build has: the application's title and
 // its error box's text, drawing on a canvas, finding the control beside
-// another, a radio button's click and tab stop, and the window's frame.
+// another, a radio button's click and tab stop, the window's frame, and the
+// layout's density against the screen's.
 
+#include "Density.h"
 #include "Drivers.h"
 #include "NearestInDirection.h"
 #include "TApplication.h"
@@ -313,5 +315,55 @@ TEST_CASE("the frame has a maximise button only where the form can be resized")
     for (const Case &row : cases) {
         INFO(row.name);
         CHECK(describe(TForm::FrameFor(row.style, row.icons)) == describe(row.expected));
+    }
+}
+
+TEST_CASE("the layout scales from the form's designed density to the screen's")
+{
+    struct Case
+    {
+        std::string name;
+        Density density;
+        int designed;
+        int device;
+    };
+    const Case cases[] = {
+        {"same density: as designed", {96, 96}, 250, 250},
+        {"150 %", {96, 144}, 250, 375},
+        {"150 %: a half rounds away from zero", {96, 144}, 1, 2},
+        {"150 %: left of the origin too", {96, 144}, -1, -2},
+        {"125 %: nearest device pixel", {96, 120}, 3, 4},
+        {"designed at 120, shown at 120: as designed", {120, 120}, 11, 11},
+        {"designed at 120, shown at 96: smaller", {120, 96}, 500, 400},
+        {"designed at 120, shown at 144", {120, 144}, 11, 13},
+        {"designed at 72, shown at 96", {72, 96}, 9, 12},
+    };
+    for (const Case &row : cases) {
+        INFO(row.name);
+        CHECK(row.density.toDevice(row.designed) == row.device);
+    }
+}
+
+TEST_CASE("a device pixel lies in the designed pixel that covers it, at the form's density")
+{
+    struct Case
+    {
+        std::string name;
+        Density density;
+        int device;
+        int designed;
+    };
+    const Case cases[] = {
+        {"same density: as shown", {96, 96}, -1, -1},
+        {"150 %: a device pixel inside a designed one", {96, 144}, 2, 1},
+        {"150 %: left of the origin rounds down", {96, 144}, -1, -1},
+        {"designed at 120, shown at 96: a device pixel spans more", {120, 96}, 4, 5},
+        {"designed at 120, shown at 96: left of the origin", {120, 96}, -1, -2},
+        {"designed at 120, shown at 144", {120, 144}, 13, 10},
+        {"designed at 120, shown at 120: as shown", {120, 120}, 7, 7},
+    };
+    for (const Case &row : cases) {
+        INFO(row.name);
+        CHECK(row.density.toDesigned(row.device) == row.designed);
     }
 }

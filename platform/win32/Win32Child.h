@@ -55,7 +55,7 @@ public:
 
 protected:
     Win32Form &form() const { return m_form; }
-    UINT dpi() const { return m_form.dpi(); }
+    Density dpi() const { return m_form.dpi(); }
     RECT deviceBounds() const { return toDevice(m_bounds, dpi()); }
     virtual void place(UINT extraFlags = 0)
     {

@@ -91,8 +91,13 @@ void Win32Form::remakeFont()
 {
     if (m_font)
         DeleteObject(m_font);
-    const LOGFONTW request = layoutFont(m_form.FontName(), m_form.FontPixelSize(), m_dpi);
+    const LOGFONTW request = layoutFont(m_form.FontName(), m_form.FontPixelSize(), dpi());
     m_font = CreateFontIndirectW(&request);
+}
+
+Density Win32Form::dpi() const
+{
+    return {m_form.PixelsPerInch(), int(m_dpi)};
 }
 
 void Win32Form::fontChanged()
@@ -153,19 +158,19 @@ int Win32Form::left() const
 {
     RECT frame;
     GetWindowRect(m_window, &frame);
-    return toDesigned(frame.left, m_dpi);
+    return toDesigned(frame.left, dpi());
 }
 
 int Win32Form::top() const
 {
     RECT frame;
     GetWindowRect(m_window, &frame);
-    return toDesigned(frame.top, m_dpi);
+    return toDesigned(frame.top, dpi());
 }
 
 void Win32Form::moveTo(int left, int top)
 {
-    SetWindowPos(m_window, nullptr, toDevice(left, m_dpi), toDevice(top, m_dpi), 0, 0,
+    SetWindowPos(m_window, nullptr, toDevice(left, dpi()), toDevice(top, dpi()), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -179,8 +184,8 @@ void Win32Form::setClientSize(int, int)
 // computed, the measured difference is added.
 void Win32Form::fitFrame()
 {
-    const int width = toDevice(m_form.ClientWidth(), m_dpi);
-    const int height = toDevice(m_form.ClientHeight(), m_dpi);
+    const int width = toDevice(m_form.ClientWidth(), dpi());
+    const int height = toDevice(m_form.ClientHeight(), dpi());
     const RECT frame =
         frameAround({0, 0, width, height}, DWORD(GetWindowLongPtrW(m_window, GWL_STYLE)),
                     DWORD(GetWindowLongPtrW(m_window, GWL_EXSTYLE)), m_dpi);
@@ -214,8 +219,10 @@ void Win32Form::setIcon(const std::vector<PixelImage> &sizes)
 {
     m_iconSizes = sizes;
     destroyIcons();
-    m_bigIcon = iconOfSize(sizes, GetSystemMetrics(SM_CXICON) * int(m_dpi) / int(DesignedDpi));
-    m_smallIcon = iconOfSize(sizes, GetSystemMetrics(SM_CXSMICON) * int(m_dpi) / int(DesignedDpi));
+    // Windows gives the icons' sizes at its own density, not the layout's.
+    const Density metrics{int(WindowsMetricsDpi), int(m_dpi)};
+    m_bigIcon = iconOfSize(sizes, toDevice(GetSystemMetrics(SM_CXICON), metrics));
+    m_smallIcon = iconOfSize(sizes, toDevice(GetSystemMetrics(SM_CXSMICON), metrics));
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon));
     SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
 }
@@ -352,7 +359,7 @@ PaintedControl *Win32Form::paintedFor(const TControl *control) const
 PaintedControl *Win32Form::paintedAt(POINT onForm) const
 {
     const TControl *control =
-        m_form.ControlAt(toDesigned(onForm.x, m_dpi), toDesigned(onForm.y, m_dpi));
+        m_form.ControlAt(toDesigned(onForm.x, dpi()), toDesigned(onForm.y, dpi()));
     return control && !control->Windowed() ? paintedFor(control) : nullptr;
 }
 

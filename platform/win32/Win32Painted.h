@@ -38,7 +38,7 @@ public:
 
 protected:
     Win32Form &form() const { return m_form; }
-    UINT dpi() const { return m_form.dpi(); }
+    Density dpi() const { return m_form.dpi(); }
     void repaint() const { m_form.repaint(placeOnForm()); }
     // A point of the client area as designed pixels relative to the
     // control's top-left corner; beyond it while the control holds the
