@@ -48,6 +48,11 @@ public:
     // paints; any other control is painted by the form itself.
     virtual bool Windowed() const = 0;
 
+    // One of the form's radio buttons. They make one group, which the
+    // keyboard enters once, at the checked one (TRadioButton), and within
+    // which the arrow keys move.
+    virtual bool InRadioGroup() const { return false; }
+
 protected:
     TControl(TForm &owner, std::string name) : TComponent(std::move(name)), m_owner(owner) {}
 

@@ -45,6 +45,16 @@ void TForm::setClientSize(int width, int height)
     m_driver->setClientSize(width, height);
 }
 
+TForm::TFrame TForm::FrameFor(TFormBorderStyle style, TBorderIcons icons)
+{
+    TFrame frame;
+    frame.resizable = style == bsSizeable;
+    frame.systemMenu = (icons & biSystemMenu) != 0;
+    frame.minimizeButton = (icons & biMinimize) != 0;
+    frame.maximizeButton = frame.resizable && (icons & biMaximize) != 0;
+    return frame;
+}
+
 void TForm::setFont(const std::string &name, int pointSize)
 {
     m_fontName = name;

@@ -45,6 +45,19 @@ public:
     void setBorderStyle(TFormBorderStyle style) { m_borderStyle = style; }
     TBorderIcons BorderIcons() const { return m_borderIcons; }
     void setBorderIcons(TBorderIcons icons) { m_borderIcons = icons; }
+
+    // What the window's frame offers, on every backend. Only a sizeable form
+    // can be resized, and a maximise button on a form that cannot be resized
+    // would do nothing, so it has none whatever its icons ask.
+    struct TFrame
+    {
+        bool resizable = false;
+        bool systemMenu = false;
+        bool minimizeButton = false;
+        bool maximizeButton = false;
+    };
+    static TFrame FrameFor(TFormBorderStyle style, TBorderIcons icons);
+    TFrame Frame() const { return FrameFor(m_borderStyle, m_borderIcons); }
     // The button face is what every backend fills a form with already.
     void setColor(TColor) {}
 

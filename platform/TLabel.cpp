@@ -12,14 +12,25 @@ void TLabel::setCaption(const std::string &caption)
 {
     m_caption = caption;
     m_driver->setCaption(caption);
-    if (m_autoSize)
-        m_driver->fitToText();
+    fitIfAutoSized();
 }
 
 void TLabel::setAutoSize(bool autoSize)
 {
     m_autoSize = autoSize;
-    if (m_autoSize)
+    fitIfAutoSized();
+}
+
+void TLabel::FontChanged()
+{
+    fitIfAutoSized();
+}
+
+// A backend may report the font it inherits while the driver is still being
+// made; the caption, set later, fits the label then.
+void TLabel::fitIfAutoSized()
+{
+    if (m_autoSize && m_driver)
         m_driver->fitToText();
 }
 

@@ -20,6 +20,9 @@ public:
     // that runs wider than the designed one still shows the whole text.
     bool AutoSize() const { return m_autoSize; }
     void setAutoSize(bool autoSize);
+    // Called by the backend when the font the label is drawn in changes: the
+    // text's size changes with it, so an auto-sized label fits it anew.
+    void FontChanged();
 
     // The control the label names for screen readers and keyboard users.
     TControl *FocusControl() const { return m_focusControl; }
@@ -28,6 +31,8 @@ public:
     LabelDriver &Driver() const override { return *m_driver; }
 
 private:
+    void fitIfAutoSized();
+
     std::string m_caption;
     bool m_autoSize = true;
     TControl *m_focusControl = nullptr;

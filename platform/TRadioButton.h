@@ -10,7 +10,7 @@ class RadioButtonDriver;
 
 // One of a group of radio buttons: those on one form exclude each other, and
 // only the checked one is a tab stop, so Tab enters the group at its choice
-// and leaves it with the next press.
+// and leaves it with the next press (RadioButtonDriver keeps that rule).
 class TRadioButton : public TWinControl
 {
 public:
@@ -27,6 +27,7 @@ public:
     void Click();
 
     RadioButtonDriver &Driver() const override { return *m_driver; }
+    bool InRadioGroup() const override { return true; }
 
 private:
     std::unique_ptr<RadioButtonDriver> m_driver;

@@ -1,11 +1,15 @@
 // The platform layer's rules that do not depend on a toolkit, from one table
 // each, against whichever backend this build has: the application's title and
-// its error box's text, drawing on a canvas, and finding the control beside
-// another.
+// its error box's text, drawing on a canvas, finding the control beside
+// another, a radio button's click and tab stop, the window's frame, and the
+// layout's density against the screen's.
 
+#include "Density.h"
+#include "Drivers.h"
 #include "NearestInDirection.h"
 #include "TApplication.h"
 #include "TBitmap.h"
+#include "TForm.h"
 
 #include <doctest/doctest.h>
 
@@ -200,5 +204,166 @@ TEST_CASE("the control beside another is the nearest wholly on that side")
     for (const Case &row : cases) {
         INFO(row.name);
         CHECK(describe(nearestInDirection(row.places, 0, row.toward)) == describe(row.expected));
+    }
+}
+
+namespace {
+
+// A radio button as a backend shows it: the check on the screen, and whether
+// it is a tab stop, as the shared rule last set it.
+class ShownRadioButton : public RadioButtonDriver
+{
+public:
+    bool checked() const override { return m_shown; }
+    void setChecked(bool checked) override { m_shown = checked; }
+    TRect bounds() const override { return {}; }
+    void setBounds(const TRect &) override {}
+    void setAccessibleName(const std::string &) override {}
+
+    // The screen now shows this check; what the button does about it.
+    std::string show(bool checked)
+    {
+        m_shown = checked;
+        const bool clicked = takeCheck();
+        return std::string(clicked ? "click" : "quiet") + (m_tabStop ? " stop" : " skipped");
+    }
+
+protected:
+    void setTabStop(bool stop) override { m_tabStop = stop; }
+
+private:
+    bool m_shown = false;
+    bool m_tabStop = true;
+};
+
+} // namespace
+
+TEST_CASE("a radio button clicks only as it becomes checked, and is a tab stop only while checked")
+{
+    struct Case
+    {
+        std::string name;
+        std::vector<bool> shown;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"becoming checked clicks, and makes it the group's tab stop", {true}, "click stop"},
+        {"never checked: no click, and Tab passes it by", {false}, "quiet skipped"},
+        {"a checked button clicked again raises nothing",
+         {true, true, true},
+         "click stop, quiet stop, quiet stop"},
+        {"another chosen: unchecked without a click, and out of the tab order",
+         {true, false},
+         "click stop, quiet skipped"},
+        {"chosen again after another: clicks again",
+         {true, false, true},
+         "click stop, quiet skipped, click stop"},
+        {"news of an unchanged unchecked button raises nothing",
+         {false, false},
+         "quiet skipped, quiet skipped"},
+    };
+    for (const Case &row : cases) {
+        INFO(row.name);
+        ShownRadioButton button;
+        std::string seen;
+        for (bool checked : row.shown)
+            seen += (seen.empty() ? "" : ", ") + button.show(checked);
+        CHECK(seen == row.expected);
+    }
+}
+
+TEST_CASE("the frame has a maximise button only where the form can be resized")
+{
+    using Frame = TForm::TFrame;
+    struct Case
+    {
+        std::string name;
+        TForm::TFormBorderStyle style;
+        TForm::TBorderIcons icons;
+        Frame expected;
+    };
+    constexpr TForm::TBorderIcons All = TForm::biSystemMenu | TForm::biMinimize | TForm::biMaximize;
+    const Case cases[] = {
+        {"sizeable with every icon", TForm::bsSizeable, All, {true, true, true, true}},
+        {"single: no maximise, whatever the icons ask",
+         TForm::bsSingle,
+         All,
+         {false, true, true, false}},
+        {"sizeable without the maximise icon",
+         TForm::bsSizeable,
+         TForm::biSystemMenu | TForm::biMinimize,
+         {true, true, true, false}},
+        {"single with the maximise icon alone",
+         TForm::bsSingle,
+         TForm::biMaximize,
+         {false, false, false, false}},
+        {"sizeable with the maximise icon alone",
+         TForm::bsSizeable,
+         TForm::biMaximize,
+         {true, false, false, true}},
+        {"single without icons", TForm::bsSingle, 0, {false, false, false, false}},
+        {"the layout's own: single, menu and minimise",
+         TForm::bsSingle,
+         TForm::biSystemMenu | TForm::biMinimize,
+         {false, true, true, false}},
+    };
+    const auto describe = [](const Frame &frame) {
+        return std::string(frame.resizable ? "resizable" : "fixed") +
+               (frame.systemMenu ? " menu" : "") + (frame.minimizeButton ? " minimise" : "") +
+               (frame.maximizeButton ? " maximise" : "");
+    };
+    for (const Case &row : cases) {
+        INFO(row.name);
+        CHECK(describe(TForm::FrameFor(row.style, row.icons)) == describe(row.expected));
+    }
+}
+
+TEST_CASE("the layout scales from the form's designed density to the screen's")
+{
+    struct Case
+    {
+        std::string name;
+        Density density;
+        int designed;
+        int device;
+    };
+    const Case cases[] = {
+        {"same density: as designed", {96, 96}, 250, 250},
+        {"150 %", {96, 144}, 250, 375},
+        {"150 %: a half rounds away from zero", {96, 144}, 1, 2},
+        {"150 %: left of the origin too", {96, 144}, -1, -2},
+        {"125 %: nearest device pixel", {96, 120}, 3, 4},
+        {"designed at 120, shown at 120: as designed", {120, 120}, 11, 11},
+        {"designed at 120, shown at 96: smaller", {120, 96}, 500, 400},
+        {"designed at 120, shown at 144", {120, 144}, 11, 13},
+        {"designed at 72, shown at 96", {72, 96}, 9, 12},
+    };
+    for (const Case &row : cases) {
+        INFO(row.name);
+        CHECK(row.density.toDevice(row.designed) == row.device);
+    }
+}
+
+TEST_CASE("a device pixel lies in the designed pixel that covers it, at the form's density")
+{
+    struct Case
+    {
+        std::string name;
+        Density density;
+        int device;
+        int designed;
+    };
+    const Case cases[] = {
+        {"same density: as shown", {96, 96}, -1, -1},
+        {"150 %: a device pixel inside a designed one", {96, 144}, 2, 1},
+        {"150 %: left of the origin rounds down", {96, 144}, -1, -1},
+        {"designed at 120, shown at 96: a device pixel spans more", {120, 96}, 4, 5},
+        {"designed at 120, shown at 96: left of the origin", {120, 96}, -1, -2},
+        {"designed at 120, shown at 144", {120, 144}, 13, 10},
+        {"designed at 120, shown at 120: as shown", {120, 120}, 7, 7},
+    };
+    for (const Case &row : cases) {
+        INFO(row.name);
+        CHECK(row.density.toDesigned(row.device) == row.designed);
     }
 }

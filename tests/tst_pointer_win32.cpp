@@ -31,7 +31,7 @@ TEST_CASE("a device pixel lies in the designed pixel that covers it, left of the
     for (const Case &c : cases) {
         CAPTURE(c.dpi);
         CAPTURE(c.device);
-        CHECK(toDesigned(c.device, c.dpi) == c.designed);
+        CHECK(toDesigned(c.device, Density{96, int(c.dpi)}) == c.designed);
     }
 }
 
@@ -161,7 +161,8 @@ TEST_CASE("a marker's drag ends when another takes the pointer before the releas
         SendMessageW(editor.window(), WM_LBUTTONUP, 0, pointerAt(editor, 112, 62));
         if (GetCapture())
             ReleaseCapture();
-        CHECK(describe(flag.BoundsRect()) == describe(row.dragged ? TRect{100, 50, 125, 75} : home));
+        CHECK(describe(flag.BoundsRect()) ==
+              describe(row.dragged ? TRect{100, 50, 125, 75} : home));
     }
     DestroyWindow(other);
 }

@@ -122,16 +122,16 @@ void QtForm::applyTabOrder()
 
 void QtForm::applyFrame()
 {
-    const TForm::TBorderIcons icons = m_form.BorderIcons();
+    const TForm::TFrame frame = m_form.Frame();
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (icons & TForm::biSystemMenu)
+    if (frame.systemMenu)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (icons & TForm::biMinimize)
+    if (frame.minimizeButton)
         flags |= Qt::WindowMinimizeButtonHint;
-    if ((icons & TForm::biMaximize) && m_form.BorderStyle() == TForm::bsSizeable)
+    if (frame.maximizeButton)
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
-    if (m_form.BorderStyle() == TForm::bsSingle && !compositorSetsSize())
+    if (!frame.resizable && !compositorSetsSize())
         setFixedSize(size());
 }
 

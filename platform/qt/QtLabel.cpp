@@ -10,7 +10,7 @@ std::unique_ptr<LabelDriver> newLabelDriver(TLabel &label)
     return std::make_unique<QtLabel>(label);
 }
 
-QtLabel::QtLabel(const TLabel &label) : QtControl(label), m_label(label)
+QtLabel::QtLabel(TLabel &label) : QtControl(label), m_label(label)
 {
     setTextFormat(Qt::PlainText);
 }
@@ -30,12 +30,11 @@ void QtLabel::setFocusControl(TControl *control)
     setBuddy(control ? qtWidget(*control) : nullptr);
 }
 
-// A font set after the caption changes the text's size too.
 void QtLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange && m_label.AutoSize())
-        fitToText();
+    if (event->type() == QEvent::FontChange)
+        m_label.FontChanged();
 }
 
 // Every control takes the press under it, so a drag that begins on the label

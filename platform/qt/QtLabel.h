@@ -11,7 +11,7 @@ class QtLabel : public QtControl<QLabel, LabelDriver>
     Q_OBJECT
 
 public:
-    explicit QtLabel(const TLabel &label);
+    explicit QtLabel(TLabel &label);
 
     void setCaption(const std::string &caption) override;
     void fitToText() override;
@@ -22,5 +22,5 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    const TLabel &m_label;
+    TLabel &m_label;
 };

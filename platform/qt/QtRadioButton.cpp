@@ -24,10 +24,14 @@ void QtRadioButton::setChecked(bool checked)
     QRadioButton::setChecked(checked);
 }
 
-// Clicking a checked button again changes nothing, so raises nothing.
-void QtRadioButton::checkedChanged(bool checked)
+void QtRadioButton::checkedChanged()
 {
-    setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
-    if (checked)
+    if (takeCheck())
         m_button.Click();
+}
+
+// Out of the tab order, a button still takes the focus when clicked.
+void QtRadioButton::setTabStop(bool stop)
+{
+    setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
 }

@@ -17,8 +17,11 @@ public:
     bool checked() const override;
     void setChecked(bool checked) override;
 
+protected:
+    void setTabStop(bool stop) override;
+
 private:
-    void checkedChanged(bool checked);
+    void checkedChanged();
 
     TRadioButton &m_button;
 };

@@ -8,7 +8,7 @@ namespace {
 
 // Where each designed pixel of a span starts on the device, relative to the
 // span's own start; one entry more than the span's length for its end.
-std::vector<int> blockStarts(int origin, int length, UINT dpi)
+std::vector<int> blockStarts(int origin, int length, const Density &dpi)
 {
     std::vector<int> starts(std::size_t(length) + 1);
     const int base = toDevice(origin, dpi);
@@ -19,7 +19,7 @@ std::vector<int> blockStarts(int origin, int length, UINT dpi)
 
 } // namespace
 
-PixelImage deviceImage(const PixelImage &picture, int originLeft, int originTop, UINT dpi)
+PixelImage deviceImage(const PixelImage &picture, int originLeft, int originTop, const Density &dpi)
 {
     const int width = toDevice(originLeft + picture.width, dpi) - toDevice(originLeft, dpi);
     const int height = toDevice(originTop + picture.height, dpi) - toDevice(originTop, dpi);
@@ -30,12 +30,12 @@ PixelImage deviceImage(const PixelImage &picture, int originLeft, int originTop,
 }
 
 void updateDeviceImage(const PixelImage &picture, const TRect &changed, int originLeft,
-                       int originTop, UINT dpi, PixelImage &device)
+                       int originTop, const Density &dpi, PixelImage &device)
 {
     const TRect region = intersected(changed, {0, 0, picture.width, picture.height});
     if (region.IsEmpty())
         return;
-    if (dpi == DesignedDpi) {
+    if (dpi.unscaled()) {
         for (int y = region.Top; y < region.Bottom; ++y)
             std::copy(picture.row(y) + region.Left, picture.row(y) + region.Right,
                       device.row(y) + region.Left);

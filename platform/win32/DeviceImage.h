@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Density.h"
 #include "PixelImage.h"
 #include "TRect.h"
 
@@ -10,8 +11,9 @@
 // smoothing, so pixel art stays crisp at 150 % and 200 %. The blocks follow
 // the picture's place on the form, (originLeft, originTop), so its pixels
 // line up with the cells of the picture beneath it.
-PixelImage deviceImage(const PixelImage &picture, int originLeft, int originTop, UINT dpi);
+PixelImage deviceImage(const PixelImage &picture, int originLeft, int originTop,
+                       const Density &dpi);
 
 // Redoes only the blocks of the designed pixels in `changed`.
 void updateDeviceImage(const PixelImage &picture, const TRect &changed, int originLeft,
-                       int originTop, UINT dpi, PixelImage &device);
+                       int originTop, const Density &dpi, PixelImage &device);

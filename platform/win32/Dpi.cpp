@@ -20,7 +20,7 @@ UINT dpiOfSystem()
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    return dpi > 0 ? UINT(dpi) : DesignedDpi;
+    return dpi > 0 ? UINT(dpi) : WindowsMetricsDpi;
 }
 
 UINT dpiOfWindow(HWND window)

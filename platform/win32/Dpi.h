@@ -1,14 +1,17 @@
 #pragma once
 
+#include "Density.h"
 #include "TRect.h"
 
 #include <windows.h>
 
-// The layout is designed at 96 dots per inch. The program is per-monitor DPI
-// aware (its manifest says so), so Windows leaves the scaling to it: every
-// place, size and font is scaled here to the density of the monitor the window
-// is on, and pointer positions are scaled back.
-constexpr UINT DesignedDpi = 96;
+// The program is per-monitor DPI aware (its manifest says so), so Windows
+// leaves the scaling to it: every place, size and font of the layout is
+// scaled here from the form's designed density to the density of the monitor
+// the window is on, and pointer positions are scaled back.
+
+// The density that Windows' own metrics (an icon's size) are given at.
+constexpr UINT WindowsMetricsDpi = 96;
 
 UINT dpiOfWindow(HWND window);
 UINT dpiOfSystem();
@@ -16,23 +19,16 @@ UINT dpiOfSystem();
 // The window's outer rectangle for a client rectangle, at a density.
 RECT frameAround(const RECT &client, DWORD style, DWORD exStyle, UINT dpi);
 
-// Each edge on its own, so controls that touch at the designed density still
-// touch at any other.
-inline int toDevice(int designed, UINT dpi)
+inline int toDevice(int designed, const Density &density)
 {
-    return MulDiv(designed, int(dpi), int(DesignedDpi));
+    return density.toDevice(designed);
 }
-inline RECT toDevice(const TRect &designed, UINT dpi)
+inline RECT toDevice(const TRect &designed, const Density &density)
 {
-    return {toDevice(designed.Left, dpi), toDevice(designed.Top, dpi),
-            toDevice(designed.Right, dpi), toDevice(designed.Bottom, dpi)};
+    const TRect device = density.toDevice(designed);
+    return {device.Left, device.Top, device.Right, device.Bottom};
 }
-
-// The designed pixel that a device pixel lies in, rounding down also left of
-// and above the origin, where a held pointer may be.
-inline int toDesigned(int device, UINT dpi)
+inline int toDesigned(int device, const Density &density)
 {
-    const long long scaled = (long long)device * DesignedDpi;
-    const long long quotient = scaled / dpi;
-    return int(quotient * dpi > scaled ? quotient - 1 : quotient);
+    return density.toDesigned(device);
 }

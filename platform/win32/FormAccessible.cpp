@@ -182,7 +182,7 @@ public:
                     reinterpret_cast<void **>(&child->pdispVal));
             }
         }
-        const UINT dpi = form->dpi();
+        const Density dpi = form->dpi();
         const TControl *top =
             form->form().PaintedControlAt(toDesigned(at.x, dpi), toDesigned(at.y, dpi));
         const std::vector<Painted> painted = paintedChildren(*form);

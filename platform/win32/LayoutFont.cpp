@@ -20,11 +20,11 @@ std::wstring faceToRequest(const std::string &designedFace)
 
 } // namespace
 
-LOGFONTW layoutFont(const std::string &face, int designedPixelSize, UINT dpi)
+LOGFONTW layoutFont(const std::string &face, int designedPixelSize, const Density &density)
 {
     LOGFONTW font{};
     // Negative: the characters' height, without the line's leading.
-    font.lfHeight = -MulDiv(designedPixelSize, int(dpi), 96);
+    font.lfHeight = -density.toDevice(designedPixelSize);
     font.lfWeight = FW_NORMAL;
     // Any character set: the text decides which glyphs are needed.
     font.lfCharSet = DEFAULT_CHARSET;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Density.h"
+
 #include <windows.h>
 
 class PaintedControl;
@@ -14,7 +16,8 @@ class PaintingForm
 {
 public:
     virtual TForm &form() const = 0;
-    virtual UINT dpi() const = 0;
+    // The layout's designed density and the window's.
+    virtual Density dpi() const = 0;
     // The driver that paints a painted control of the form, or null.
     virtual PaintedControl *paintedFor(const TControl *control) const = 0;
 

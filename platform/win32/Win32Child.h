@@ -45,7 +45,7 @@ public:
 protected:
     using Base::form;
 
-    void place(UINT extraFlags = 0)
+    virtual void place(UINT extraFlags = 0)
     {
         const RECT r = this->deviceBounds();
         SetWindowPos(window(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,

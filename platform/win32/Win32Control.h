@@ -34,7 +34,7 @@ public:
 
 protected:
     Win32Form &form() const { return m_form; }
-    UINT dpi() const { return m_form.dpi(); }
+    Density dpi() const { return m_form.dpi(); }
     RECT deviceBounds() const { return toDevice(m_bounds, dpi()); }
     // The new place, before the kind of control shows it there.
     void keepBounds(const TRect &bounds) { m_bounds = bounds; }

@@ -6,7 +6,6 @@
 #include "Icons.h"
 #include "LayoutFont.h"
 #include "TForm.h"
-#include "TRadioButton.h"
 #include "Unicode.h"
 
 #include <windowsx.h>
@@ -86,11 +85,23 @@ void Win32Form::remakeFont()
 {
     if (m_font)
         DeleteObject(m_font);
-    const LOGFONTW request = layoutFont(m_form.FontName(), m_form.FontPixelSize(), m_dpi);
+    const LOGFONTW request = layoutFont(m_form.FontName(), m_form.FontPixelSize(), dpi());
     m_font = CreateFontIndirectW(&request);
 }
 
+Density Win32Form::dpi() const
+{
+    return {m_form.PixelsPerInch(), int(m_dpi)};
+}
+
 void Win32Form::fontChanged()
+{
+    rescaleControls();
+}
+
+// Every control takes the font and place that the form's font and density
+// now give it.
+void Win32Form::rescaleControls()
 {
     remakeFont();
     for (FormChild *child : m_children)
@@ -141,19 +152,19 @@ int Win32Form::left() const
 {
     RECT frame;
     GetWindowRect(m_window, &frame);
-    return toDesigned(frame.left, m_dpi);
+    return toDesigned(frame.left, dpi());
 }
 
 int Win32Form::top() const
 {
     RECT frame;
     GetWindowRect(m_window, &frame);
-    return toDesigned(frame.top, m_dpi);
+    return toDesigned(frame.top, dpi());
 }
 
 void Win32Form::moveTo(int left, int top)
 {
-    SetWindowPos(m_window, nullptr, toDevice(left, m_dpi), toDevice(top, m_dpi), 0, 0,
+    SetWindowPos(m_window, nullptr, toDevice(left, dpi()), toDevice(top, dpi()), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -167,8 +178,8 @@ void Win32Form::setClientSize(int, int)
 // computed, the measured difference is added.
 void Win32Form::fitFrame()
 {
-    const int width = toDevice(m_form.ClientWidth(), m_dpi);
-    const int height = toDevice(m_form.ClientHeight(), m_dpi);
+    const int width = toDevice(m_form.ClientWidth(), dpi());
+    const int height = toDevice(m_form.ClientHeight(), dpi());
     const RECT frame =
         frameAround({0, 0, width, height}, DWORD(GetWindowLongPtrW(m_window, GWL_STYLE)),
                     DWORD(GetWindowLongPtrW(m_window, GWL_EXSTYLE)), m_dpi);
@@ -186,16 +197,15 @@ void Win32Form::fitFrame()
 DWORD Win32Form::frameStyle() const
 {
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-    const TForm::TBorderIcons icons = m_form.BorderIcons();
-    if (icons & TForm::biSystemMenu)
+    const TForm::TFrame frame = m_form.Frame();
+    if (frame.systemMenu)
         style |= WS_SYSMENU;
-    if (icons & TForm::biMinimize)
+    if (frame.minimizeButton)
         style |= WS_MINIMIZEBOX;
-    if (m_form.BorderStyle() == TForm::bsSizeable) {
+    if (frame.resizable)
         style |= WS_THICKFRAME;
-        if (icons & TForm::biMaximize)
-            style |= WS_MAXIMIZEBOX;
-    }
+    if (frame.maximizeButton)
+        style |= WS_MAXIMIZEBOX;
     return style;
 }
 
@@ -203,8 +213,10 @@ void Win32Form::setIcon(const std::vector<PixelImage> &sizes)
 {
     m_iconSizes = sizes;
     destroyIcons();
-    m_bigIcon = iconOfSize(sizes, GetSystemMetrics(SM_CXICON) * int(m_dpi) / int(DesignedDpi));
-    m_smallIcon = iconOfSize(sizes, GetSystemMetrics(SM_CXSMICON) * int(m_dpi) / int(DesignedDpi));
+    // Windows gives the icons' sizes at its own density, not the layout's.
+    const Density metrics{int(WindowsMetricsDpi), int(m_dpi)};
+    m_bigIcon = iconOfSize(sizes, toDevice(GetSystemMetrics(SM_CXICON), metrics));
+    m_smallIcon = iconOfSize(sizes, toDevice(GetSystemMetrics(SM_CXSMICON), metrics));
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon));
     SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
 }
@@ -265,7 +277,7 @@ void Win32Form::settleStacking()
         if (!inPlace)
             SetWindowPos(child->window(), HWND_BOTTOM, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        const bool radio = dynamic_cast<const TRadioButton *>(&child->control()) != nullptr;
+        const bool radio = child->control().InRadioGroup();
         setStyleBits(child->window(), WS_GROUP, !(radio && inRadioGroup));
         inRadioGroup = radio;
         if (!radio) {
@@ -310,13 +322,9 @@ void Win32Form::densityChanged(UINT dpi, const RECT &suggested)
     SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     fitFrame();
-    remakeFont();
     if (!m_iconSizes.empty())
         setIcon(std::vector<PixelImage>(m_iconSizes));
-    for (FormChild *child : m_children)
-        child->rescale();
-    for (PaintedControl *control : m_painted)
-        control->rescale();
+    rescaleControls();
     InvalidateRect(m_window, nullptr, FALSE);
 }
 
@@ -345,7 +353,7 @@ PaintedControl *Win32Form::paintedFor(const TControl *control) const
 PaintedControl *Win32Form::paintedAt(POINT onForm) const
 {
     const TControl *control =
-        m_form.ControlAt(toDesigned(onForm.x, m_dpi), toDesigned(onForm.y, m_dpi));
+        m_form.ControlAt(toDesigned(onForm.x, dpi()), toDesigned(onForm.y, dpi()));
     return control && !control->Windowed() ? paintedFor(control) : nullptr;
 }
 
@@ -482,7 +490,7 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
         // smaller (a small screen at 200 %): Windows would otherwise cut the
         // frame to the screen, and the controls at the bottom with it. The
         // user cannot resize such a form, so the only sizes set are its own.
-        if (m_form.BorderStyle() != TForm::bsSizeable) {
+        if (!m_form.Frame().resizable) {
             auto *limits = reinterpret_cast<MINMAXINFO *>(l);
             limits->ptMaxTrackSize = {SHRT_MAX, SHRT_MAX};
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dpi.h"
 #include "Drivers.h"
 #include "FormChild.h"
 #include "PaintedControl.h"
@@ -24,7 +25,8 @@ public:
 
     HWND window() const { return m_window; }
     TForm &form() const override { return m_form; }
-    UINT dpi() const override { return m_dpi; }
+    // The layout's designed density and the window's.
+    Density dpi() const override;
     // The layout's font at the window's density, made when first asked for.
     HFONT font();
 
@@ -72,6 +74,7 @@ private:
     DWORD frameStyle() const;
     void fitFrame();
     void remakeFont();
+    void rescaleControls();
     void settleStacking();
     void densityChanged(UINT dpi, const RECT &suggested);
     void destroyIcons();
@@ -86,7 +89,8 @@ private:
 
     TForm &m_form;
     HWND m_window = nullptr;
-    UINT m_dpi = 96;
+    // The density of the monitor the window is on.
+    UINT m_dpi = WindowsMetricsDpi;
     HFONT m_font = nullptr;
     HICON m_bigIcon = nullptr;
     HICON m_smallIcon = nullptr;

@@ -24,7 +24,7 @@ bool Win32Image::transparent() const
 // megabyte is then neither copied at start-up nor on each stroke.
 bool Win32Image::showsPictureItself() const
 {
-    return dpi() == DesignedDpi && !transparent();
+    return dpi().unscaled() && !transparent();
 }
 
 // Made when painted rather than at each change, as the layout sets a

@@ -42,11 +42,11 @@ public:
 
     void setFocusControl(TControl *) override {}
 
+    // The form's font or density changed, and with it the label's font.
     void rescale() override
     {
         Win32Painted::rescale();
-        if (m_label.AutoSize())
-            fitToText();
+        m_label.FontChanged();
     }
 
     long accessibleRole() const override { return ROLE_SYSTEM_STATICTEXT; }

@@ -45,7 +45,8 @@ protected:
         return {toDesigned(onForm.x, dpi()) - bounds().Left,
                 toDesigned(onForm.y, dpi()) - bounds().Top};
     }
-    bool holds(POINT onForm) const
+    // Whether the point of the client area lies on the control.
+    bool contains(POINT onForm) const
     {
         const RECT place = placeOnForm();
         return PtInRect(&place, onForm) != FALSE;

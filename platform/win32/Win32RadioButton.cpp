@@ -73,30 +73,29 @@ private:
         return DefSubclassProc(window, message, w, l);
     }
 
-    // Brings every radio button's tab stop in line with its check, and raises
-    // OnClick for the one that has just become checked, once the others show
-    // as unchecked.
+    // Windows unchecks the others itself as one is clicked, so every button
+    // of the form takes its check, and the one that has just become checked
+    // raises OnClick once the others show as unchecked.
     void takeNewChecks()
     {
         Win32RadioButton *newlyChecked = nullptr;
         for (FormChild *child : form().children()) {
             auto *radio = dynamic_cast<Win32RadioButton *>(child);
-            if (!radio)
-                continue;
-            const bool now = radio->checked();
-            const LONG_PTR style = GetWindowLongPtrW(radio->window(), GWL_STYLE);
-            SetWindowLongPtrW(radio->window(), GWL_STYLE,
-                              now ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP));
-            if (now && !radio->m_wasChecked)
+            if (radio && radio->takeCheck())
                 newlyChecked = radio;
-            radio->m_wasChecked = now;
         }
         if (newlyChecked)
             newlyChecked->m_button.Click();
     }
 
+    void setTabStop(bool stop) override
+    {
+        const LONG_PTR style = GetWindowLongPtrW(window(), GWL_STYLE);
+        SetWindowLongPtrW(window(), GWL_STYLE,
+                          stop ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP));
+    }
+
     TRadioButton &m_button;
-    bool m_wasChecked = false;
 };
 
 } // namespace

@@ -64,7 +64,7 @@ public:
 
     void pointerMoved(WPARAM, POINT at) override
     {
-        if (m_pressed && holds(at) != m_pointerInside) {
+        if (m_pressed && contains(at) != m_pointerInside) {
             m_pointerInside = !m_pointerInside;
             repaint();
         }
@@ -72,7 +72,7 @@ public:
 
     void pointerReleased(WPARAM, POINT at) override
     {
-        const bool click = m_pressed && holds(at);
+        const bool click = m_pressed && contains(at);
         m_pressed = false;
         repaint();
         if (click)

@@ -42,7 +42,7 @@ HWND ShownEditor::window() const
 
 UINT ShownEditor::dpi() const
 {
-    return driverOf(form).dpi();
+    return UINT(driverOf(form).dpi().device);
 }
 
 RECT ShownEditor::clientArea() const

@@ -1,4 +1,4 @@
-#include "PaintedControl.h"
+#include "BackBuffer.h"
 
 #include "TRect.h"
 
