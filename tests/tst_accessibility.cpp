@@ -250,7 +250,8 @@ void TestAccessibility::pointFindsOnlyAListedControl()
 {
     QAccessibleInterface *window = accessible(formWidget());
     // A point on a palette picture finds no child: the picture is not there.
-    const QPoint onBrickPicture = formWidget()->mapToGlobal(qtWidget(*form->Image3)->geometry().center());
+    const QPoint onBrickPicture =
+        formWidget()->mapToGlobal(qtWidget(*form->Image3)->geometry().center());
     QCOMPARE(window->childAt(onBrickPicture.x(), onBrickPicture.y()), nullptr);
     const QPoint onMap = formWidget()->mapToGlobal(QPoint(100, 100));
     QAccessibleInterface *found = window->childAt(onMap.x(), onMap.y());

@@ -123,9 +123,9 @@ bool nameThisComputer(const QString &name)
 // UBSan checks a vptr through a pipe of its own, which the open-file limit
 // denies it, so that check is off here.
 __attribute__((no_sanitize("vptr"))) std::string saveUnder(const QString &directory,
-                                                          Constraint constraint,
-                                                          const std::string &map,
-                                                          const QString &computer)
+                                                           Constraint constraint,
+                                                           const std::string &map,
+                                                           const QString &computer)
 {
     std::string result;
     try {
