@@ -27,23 +27,27 @@ need() {
         command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps test)"
     done
 }
-need cpack dpkg dpkg-deb dpkg-shlibdeps lintian setpriv Xvfb xdotool
+need cpack dpkg dpkg-deb dpkg-shlibdeps lintian setpriv Xvfb xset xdotool
 
 # Everything the test makes lies in $work, which an unprivileged user may
 # enter: lintian and the editor run as one when the test runs as root, and
 # the build folder (under /root, say) may be closed to them.
 work=$(mktemp -d)
 chmod 755 "$work"
-as_user=()
-[[ $(id -u) -ne 0 ]] ||
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent)
+tests=$source/tests
+source "$tests/as-user.sh"
+source "$tests/x-server.sh"
+source "$tests/x-window.sh"
+source "$tests/form-points.sh"
+# Nothing of the user's home: root's may be closed to them.
+[[ ${#as_user[@]} -eq 0 ]] || as_user+=(env HOME=/nonexistent)
 
 editor_pid='' xvfb_pid=''
 cleanup() {
     local status=$?
     set +e
     [[ -n $editor_pid ]] && kill "$editor_pid" 2>/dev/null && wait "$editor_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    x_server_stop "$xvfb_pid"
     rm -rf "$work"
     exit "$status"
 }
@@ -100,7 +104,7 @@ admin=$root/var/lib/dpkg
 mkdir -p "$admin/info" "$admin/updates" "$work/dpkg"
 cp /var/lib/dpkg/status "$admin/status"
 touch "$admin/available"
-[[ $(id -u) -ne 0 ]] || chown -R nobody:nogroup "$root" "$work/dpkg"
+hand_to_user "$root" "$work/dpkg"
 dpkg_here() {
     (cd "$work" && "${as_user[@]}" env PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         HOME="$work/dpkg" dpkg --force-not-root --root="$root" --log="$work/dpkg/log" "$@")
@@ -155,39 +159,29 @@ grep -q '<project_license>MIT</project_license>' "$root/usr/share/metainfo/$app_
 say "licence: Expat in copyright, MIT in the metainfo, terms as in LICENSE"
 
 # 5. Run the installed program under its own X server, from an empty folder.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 200; i++)); do
-    [[ -s $work/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-    sleep 0.05
-done
-[[ -s $work/display ]] || fail "Xvfb gave no display number within 10 s"
-export DISPLAY=:$(head -n1 "$work/display")
+x_server_start "$work" 1024x768x24 || fail "no X server for the installed program"
+xvfb_pid=$x_server_pid
+export DISPLAY=$x_server_display
 mkdir -m 700 "$work/runtime" "$work/run"
-[[ $(id -u) -ne 0 ]] || chown nobody:nogroup "$work/runtime" "$work/run"
+hand_to_user "$work/runtime" "$work/run"
 cd "$work/run"
 "${as_user[@]}" env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" "$root$program" \
     >"$work/editor.log" 2>&1 &
 editor_pid=$!
 
-window=''
-for ((i = 0; i < 300; i++)); do
-    window=$(xdotool search --onlyvisible --name '^Editor$' 2>/dev/null | head -n1 || true)
-    [[ -n $window ]] && break
+if ! window=$(wait_for_window Editor "$editor_pid"); then
+    code=running
     if ! kill -0 "$editor_pid" 2>/dev/null; then
         wait "$editor_pid" && code=0 || code=$?
         editor_pid=''
-        cat "$work/editor.log"
-        fail "the installed editor exited (code $code) without showing a window titled Editor"
     fi
-    sleep 0.1
-done
-[[ -n $window ]] || { cat "$work/editor.log"; fail "no window titled Editor within 30 s"; }
+    cat "$work/editor.log"
+    fail "the installed editor showed no window titled Editor (exit code: $code)"
+fi
 say "window $window is up on $DISPLAY"
 
 # 6. Press "Save" (the button's middle, in the window's own coordinates).
-xdotool mousemove --window "$window" 544 484 click 1
+xdotool mousemove --window "$window" "${save_button[@]}" click 1
 
 # 7. Map.btl appears in the folder the editor was started from. The save
 # renames a finished file into place, so once it is there it is whole.

@@ -4,9 +4,55 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QtTest>
 
 namespace {
+
+// A control as the screen reader's table lists it (accessibility-table.tsv,
+// which the AT-SPI and MSAA end-to-end tests read too), in the order a screen
+// reader meets it.
+struct ListedControl
+{
+    QString object;
+    QString name;
+    QString atSpiRole;
+};
+
+// The table's rows, or none if it cannot be read: the tests then fail on an
+// empty list rather than pass on a missing one.
+QList<ListedControl> listedControls()
+{
+    QList<ListedControl> controls;
+    QFile table(QStringLiteral(ACCESSIBILITY_TABLE));
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+        return controls;
+    while (!table.atEnd()) {
+        const QString line = QString::fromUtf8(table.readLine()).remove(u'\n');
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList columns = line.split(u'\t');
+        if (columns.size() < 3)
+            return {};
+        controls.append({columns[0], columns[1], columns[2]});
+    }
+    return controls;
+}
+
+// The role that Qt gives a control which its AT-SPI bridge hands on as the
+// table's role (the bridge's own mapping, qspiaccessiblebridge.cpp).
+QAccessible::Role qtRoleOf(const QString &atSpiRole)
+{
+    static const QHash<QString, QAccessible::Role> roles = {
+        {QStringLiteral("IMAGE"), QAccessible::Graphic},
+        {QStringLiteral("PUSH_BUTTON"), QAccessible::Button},
+        {QStringLiteral("LABEL"), QAccessible::StaticText},
+        {QStringLiteral("RADIO_BUTTON"), QAccessible::RadioButton},
+        {QStringLiteral("TEXT"), QAccessible::EditableText},
+    };
+    return roles.value(atSpiRole, QAccessible::NoRole);
+}
 
 QAccessibleInterface *accessible(QObject *object)
 {
@@ -88,19 +134,13 @@ void TestAccessibility::controlsAsAScreenReaderSeesThem_data()
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("the map") << "Image1" << true << QAccessible::Graphic << "Map";
-    QTest::newRow("the flag marker") << "Image8" << true << QAccessible::Graphic << "Flag";
-    QTest::newRow("the tank marker") << "Image9" << true << QAccessible::Graphic << "Tank";
-    QTest::newRow("Save") << "SpeedButton1" << true << QAccessible::Button << "Save";
-    QTest::newRow("the label") << "Label1" << true << QAccessible::StaticText << "Танков:";
-    QTest::newRow("the field, named by its label")
-        << "Edit1" << true << QAccessible::EditableText << "Танков:";
-
-    const char *tiles[] = {"White block", "Brick", "Crate", "Water", "Stone block", "Empty"};
-    for (int i = 0; i < 6; ++i) {
-        const QString button = QStringLiteral("RadioButton%1").arg(i + 1);
-        QTest::newRow(qPrintable(button))
-            << button << true << QAccessible::RadioButton << QString(tiles[i]);
+    const QList<ListedControl> controls = listedControls();
+    QVERIFY2(controls.size() == 12, ACCESSIBILITY_TABLE " does not list the twelve controls");
+    for (const ListedControl &control : controls) {
+        QVERIFY2(qtRoleOf(control.atSpiRole) != QAccessible::NoRole,
+                 qPrintable("no Qt role for " + control.atSpiRole));
+        QTest::newRow(qPrintable(control.object + " as " + control.name))
+            << control.object << true << qtRoleOf(control.atSpiRole) << control.name;
     }
     // Each palette picture repeats what its radio button says, so a screen
     // reader would read every tile twice.
@@ -193,9 +233,10 @@ void TestAccessibility::childListAgreesWithItsIndex()
     }
 
     // In stacking order, the windowed controls last, as they are drawn.
-    const QStringList expected = {"Image1",       "SpeedButton1", "Label1",       "Image8",
-                                  "Image9",       "RadioButton1", "RadioButton2", "RadioButton3",
-                                  "RadioButton4", "RadioButton5", "RadioButton6", "Edit1"};
+    QStringList expected;
+    for (const ListedControl &control : listedControls())
+        expected.append(control.object);
+    QCOMPARE(expected.size(), 12);
     QCOMPARE(seen.listed, expected);
     QList<int> inTurn;
     for (int i = 0; i < int(expected.size()); ++i)
@@ -209,7 +250,8 @@ void TestAccessibility::pointFindsOnlyAListedControl()
 {
     QAccessibleInterface *window = accessible(formWidget());
     // A point on a palette picture finds no child: the picture is not there.
-    const QPoint onBrickPicture = formWidget()->mapToGlobal(qtWidget(*form->Image3)->geometry().center());
+    const QPoint onBrickPicture =
+        formWidget()->mapToGlobal(qtWidget(*form->Image3)->geometry().center());
     QCOMPARE(window->childAt(onBrickPicture.x(), onBrickPicture.y()), nullptr);
     const QPoint onMap = formWidget()->mapToGlobal(QPoint(100, 100));
     QAccessibleInterface *found = window->childAt(onMap.x(), onMap.y());

@@ -1,3 +1,4 @@
+#include "AnswerFromChild.h"
 #include "EInOutError.h"
 #include "MapFormat.h"
 #include "RealFolders.h"
@@ -116,74 +117,52 @@ bool nameThisComputer(const QString &name)
     return unshare(CLONE_NEWUTS) == 0 && sethostname(bytes.constData(), bytes.size()) == 0;
 }
 
-// Saves Map.btl in directory from a child process under the constraint and
-// returns the error text, or an empty string when the save succeeded. Given a
-// computer name, the child runs on a computer of that name.
+// Saves Map.btl in directory under the constraint, in the child that
+// saveInChild starts, and returns the error text, or an empty string when the
+// save succeeded. Given a computer name, it saves on a computer of that name.
 // UBSan checks a vptr through a pipe of its own, which the open-file limit
 // denies it, so that check is off here.
-__attribute__((no_sanitize("vptr"))) QString saveInChild(const QString &directory,
-                                                         Constraint constraint,
-                                                         const std::string &map = fullMap(),
-                                                         const QString &computer = {})
+__attribute__((no_sanitize("vptr"))) std::string saveUnder(const QString &directory,
+                                                           Constraint constraint,
+                                                           const std::string &map,
+                                                           const QString &computer)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return "<no pipe>";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        std::string result;
-        try {
-            if (chdir(QFile::encodeName(directory).constData()) != 0)
-                throw std::runtime_error("<chdir failed>");
-            if (!computer.isEmpty() && !nameThisComputer(computer))
-                throw std::runtime_error("<could not name the computer>");
-            if (constraint == Constraint::Unprivileged && geteuid() == 0) {
-                if (setgid(Nobody) != 0 || setuid(Nobody) != 0)
-                    throw std::runtime_error("<could not drop privileges>");
-            }
-            if (!confine(constraint))
-                throw std::runtime_error("<could not load the seccomp filter>");
-            if (constraint == Constraint::DeletedDirectory && rmdir(".") != 0 &&
-                rmdir(QFile::encodeName(directory).constData()) != 0)
-                throw std::runtime_error("<rmdir failed>");
-            if (constraint == Constraint::OpenFileLimit) {
-                // The next descriptor the save asks for is the first one over the limit.
-                const int lowestFree = open("/dev/null", O_RDONLY);
-                close(lowestFree);
-                const rlimit limit{rlim_t(lowestFree), rlim_t(lowestFree)};
-                setrlimit(RLIMIT_NOFILE, &limit);
-            }
-            writeTextFile(MapName, map);
-        } catch (const std::exception &error) {
-            result = error.what();
+    std::string result;
+    try {
+        if (chdir(QFile::encodeName(directory).constData()) != 0)
+            throw std::runtime_error("<chdir failed>");
+        if (!computer.isEmpty() && !nameThisComputer(computer))
+            throw std::runtime_error("<could not name the computer>");
+        if (constraint == Constraint::Unprivileged && geteuid() == 0) {
+            if (setgid(Nobody) != 0 || setuid(Nobody) != 0)
+                throw std::runtime_error("<could not drop privileges>");
         }
-        (void)!write(pipeFds[1], result.data(), result.size());
-        _exit(0);
+        if (!confine(constraint))
+            throw std::runtime_error("<could not load the seccomp filter>");
+        if (constraint == Constraint::DeletedDirectory && rmdir(".") != 0 &&
+            rmdir(QFile::encodeName(directory).constData()) != 0)
+            throw std::runtime_error("<rmdir failed>");
+        if (constraint == Constraint::OpenFileLimit) {
+            // The next descriptor the save asks for is the first one over the limit.
+            const int lowestFree = open("/dev/null", O_RDONLY);
+            close(lowestFree);
+            const rlimit limit{rlim_t(lowestFree), rlim_t(lowestFree)};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        writeTextFile(MapName, map);
+    } catch (const std::exception &error) {
+        result = error.what();
     }
-    close(pipeFds[1]);
-    // A save that hangs would hang the test; it gets a few seconds.
-    QByteArray message;
-    char buffer[256];
-    pollfd answer{pipeFds[0], POLLIN, 0};
-    ssize_t n = 1;
-    while (n > 0 && poll(&answer, 1, 5000) == 1) {
-        n = read(pipeFds[0], buffer, sizeof buffer);
-        message.append(buffer, std::max<ssize_t>(n, 0));
-    }
-    close(pipeFds[0]);
-    if (n > 0)
-        kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    // A child that crashed mid-save must not read as a clean save.
-    if (n > 0)
-        return "<no answer within 5 s>";
-    if (WIFSIGNALED(status))
-        return QString("<child killed by signal %1>").arg(WTERMSIG(status));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return QString("<child exited with %1>").arg(WEXITSTATUS(status));
-    return QString::fromUtf8(message);
+    return result;
+}
+
+// The save in a child process, so that the constraint stays there; a save
+// that hangs would hang the test, so it gets a few seconds.
+QString saveInChild(const QString &directory, Constraint constraint,
+                    const std::string &map = fullMap(), const QString &computer = {})
+{
+    return QString::fromStdString(
+        answerFromChild([&] { return saveUnder(directory, constraint, map, computer); }, 5));
 }
 
 QStringList entries(const QString &directory)

@@ -11,14 +11,14 @@ start_session "$editor"
 
 close_box() {
     local box colours
-    box=$(wait_for_window tank-map-editor "$editor_pid")
+    box=$(wait_for_window tank-map-editor "$editor_pid") || fail "no error box"
     # Drawn means more than a blank rectangle: the icon, the text and the button.
     import -window "$box" "$work/box.png"
     colours=$(convert "$work/box.png" -format %k info:)
     ((colours > 4)) || fail "the error box shows only $colours colours: it was not drawn"
     xdotool windowfocus --sync "$box"
     xdotool key Return
-    wait_for_window_gone "$box"
+    wait_for_window_gone "$box" || fail "Return did not close the error box"
 }
 
 # A move to where the pointer already is would never report that it arrived,
@@ -27,7 +27,7 @@ close_box() {
 # A box for another failure first (Map.btl a folder): the box at the limit must
 # not count on anything it left, such as the descriptor it was given.
 mkdir "$work/cwd/Map.btl"
-click 544 484
+click "${save_button[@]}"
 close_box
 rmdir "$work/cwd/Map.btl"
 

@@ -34,12 +34,8 @@ mkdir -m 700 "$home" "$home/runtime" "$home/cwd"
 mkdir "$work/bin"
 cp "$editor" "$work/bin/tank-map-editor"
 cp "$here/screen-reader.py" "$here/../accessibility-table.tsv" "$work/bin/"
-as_user=()
-if [[ $(id -u) -eq 0 ]]; then
-    chmod 711 "$work"
-    chown -R nobody:nogroup "$home"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
+chmod 711 "$work"
+hand_to_user "$home"
 export HOME=$home XDG_RUNTIME_DIR=$home/runtime
 # Settings that the launcher reads and writes stay in memory.
 export GSETTINGS_BACKEND=memory

@@ -62,11 +62,7 @@ trap leave_wayland_session EXIT
 chmod 755 "$work"
 mkdir -m 700 "$work/runtime" "$work/cwd" "$work/home"
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
-as_user=()
-if [[ $(id -u) -eq 0 ]]; then
-    chown nobody:nogroup "$work/runtime" "$work/cwd" "$work/home"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
+hand_to_user "$work/runtime" "$work/cwd" "$work/home"
 # The program is copied where that user may reach it: the build folder may
 # lie where only its owner may go, such as a checkout under /root.
 mkdir "$work/bin"
@@ -315,7 +311,7 @@ xdotool mouseup 1 keyup super+shift
 wait_for_state normal "after a resize"
 room_is_background 40 20
 
-on_output 544 484
+on_output "${save_button[@]}"
 xdotool click 1
 saved_map_is 20 20 11 1 2 3 1 4 5
 alive "after the save"
@@ -336,7 +332,7 @@ stop_editor
 # Left to choose, the editor takes X11, where its stored place holds.
 x11_size() { on_x11 xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' '; }
 start_wayland_editor DISPLAY="$xwayland"
-window=$(on_x11 wait_for_window Editor "$editor_pid")
+window=$(on_x11 wait_for_window Editor "$editor_pid") || fail "no Editor window beside XWayland"
 [[ $(x11_size) == "WIDTH=583 HEIGHT=504 " ]] || fail "the X11 window's client area is $(x11_size)"
 # Weston frames the window, the frame's corner at the stored place.
 pointer_to 480 370
@@ -364,7 +360,7 @@ on_x11 press 62 87
 on_x11 at 63 87
 on_x11 at 64 88
 on_x11 release
-on_x11 click 544 484
+on_x11 click "${save_button[@]}"
 saved_map_is 20 20 11 1 2 3
 alive "on X11 after the save"
 stop_editor

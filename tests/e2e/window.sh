@@ -49,7 +49,7 @@ for marker in flag:256 tank:288; do
         fail "the $name marker is not at 504, $top with its white keyed out"
 done
 
-click 544 484
+click "${save_button[@]}"
 wait_for_file "$work/fresh/Map.btl"
 [[ $(od -An -c "$work/fresh/Map.btl") == "$(printf '20\r\n20\r\n11\r\n' | od -An -c)" ]] ||
     fail "Save did not write the fresh map: $(od -An -c "$work/fresh/Map.btl")"
@@ -60,11 +60,7 @@ printf 'old\r\n1\r\n2\r\n' >"$work/protected/Map.btl"
 chmod 444 "$work/protected/Map.btl"
 cp -p "$work/protected/Map.btl" "$work/before.btl"
 mkdir -m 700 "$work/user-runtime"
-as_user=()
-if [[ $(id -u) -eq 0 ]]; then
-    chown -R nobody:nogroup "$work/protected" "$work/user-runtime"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
+hand_to_user "$work/protected" "$work/user-runtime"
 start_editor "$work/bin/tank-map-editor" "$work/protected" "$work/user-runtime" "${as_user[@]}"
 [[ $(ps -o user= -p "$editor_pid") != root ]] || fail "the editor runs as root"
 
@@ -72,13 +68,13 @@ title=tank-map-editor # the program file's name, as the box's caption
 # Two spots on the button: xdotool's --sync waits for the pointer to move.
 for attempt in 530:first 560:second; do
     click "${attempt%:*}" 484
-    box=$(wait_for_window "$title" "$editor_pid")
+    box=$(wait_for_window "$title" "$editor_pid") || fail "no error box after the ${attempt#*:} click"
     # xdotool matches names regardless of case; the caption must match exactly.
     [[ $(xdotool getwindowname "$box") == "$title" ]] || fail "the error box's caption is not $title"
     cmp -s "$work/protected/Map.btl" "$work/before.btl" || fail "the refused save changed Map.btl"
     [[ $(ls -A "$work/protected") == Map.btl ]] || fail "the refused save left files behind"
     xdotool windowfocus --sync "$box" key Return
-    wait_for_window_gone "$box"
+    wait_for_window_gone "$box" || fail "Return did not close the ${attempt#*:} error box"
     kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended after the ${attempt#*:} error box"
 done
 echo "window: place, pictures and Save as expected; a refused save shows the box twice"

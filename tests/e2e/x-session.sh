@@ -3,6 +3,9 @@
 # in a window's client coordinates. Everything is taken down on exit.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../x-server.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../x-window.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../as-user.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../form-points.sh"
 
 work=$(mktemp -d)
 xvfb_pid='' editor_pid=''
@@ -23,7 +26,7 @@ start_editor() { # EDITOR FOLDER RUNTIME_DIR [COMMAND...]
     shift 3
     (cd "$folder" && exec "$@" env XDG_RUNTIME_DIR="$runtime" "$program") &
     editor_pid=$!
-    window=$(wait_for_window Editor "$editor_pid")
+    window=$(wait_for_window Editor "$editor_pid") || fail "the editor's window did not show"
 }
 
 stop_editor() {
@@ -43,27 +46,6 @@ start_session() { # EDITOR
     start_xvfb
     mkdir -m 700 "$work/runtime" "$work/cwd"
     start_editor "$1" "$work/cwd" "$work/runtime"
-}
-
-# The id of the visible window whose whole title is TITLE, once it shows;
-# fails at once if process PID ends first.
-wait_for_window() { # TITLE PID
-    local found
-    for ((i = 0; i < 300; i++)); do
-        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-        [[ -n $found ]] && { echo "$found"; return; }
-        kill -0 "$2" 2>/dev/null || fail "the editor ended without showing a window titled $1 on $DISPLAY"
-        sleep 0.1
-    done
-    fail "no window titled $1 within 30 s on $DISPLAY"
-}
-
-wait_for_window_gone() { # WINDOW
-    for ((i = 0; i < 100; i++)); do
-        xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
-        sleep 0.1
-    done
-    fail "window $1 is still shown after 10 s"
 }
 
 # Pointer actions in client coordinates of $window.

@@ -3,8 +3,9 @@
 # crossed a cell, and each cell must still be painted.
 # Sourced by each platform's fast-stroke script after its session file, which
 # provides start_session, press, at, release, click, wait_for_file, fail,
-# $work (the editor works in $work/cwd), $editor, and editor_process: the
-# process to stop, the program itself.
+# $work (the editor works in $work/cwd), $editor, the form's points
+# (tests/form-points.sh), and editor_process: the process to stop, the
+# program itself.
 
 start_session "$editor"
 
@@ -16,7 +17,7 @@ for ((column = 1; column < 20; column++)); do
 done
 kill -CONT "$program"
 release
-click 544 484
+click "${save_button[@]}"
 wait_for_file "$work/cwd/Map.btl"
 
 painted=$(tr -d '\r' <"$work/cwd/Map.btl" | tail -n +4 | paste -d' ' - - - | grep -c ' 0$' || true)

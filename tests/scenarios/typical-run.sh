@@ -5,7 +5,8 @@
 # Sourced by each platform's typical-run script after its session file, which
 # provides start_session, press, at, release, click, key, type_text,
 # screenshot, wait_for_file, fail, $window, $work (the editor works in
-# $work/cwd) and $editor; the caller sets $pictures.
+# $work/cwd), $editor and the form's points (tests/form-points.sh); the caller
+# sets $pictures.
 
 # The map that these actions save: the tank count, the tank's cell, the
 # painted cells in row order, the flag. Through od -c, so that a difference
@@ -23,7 +24,7 @@ start_session "$editor"
 # White blocks (selected at start): the press paints nothing, each move its cell.
 press 12 12; at 13 12; at 37 12; at 62 12; at 62 37; release
 # Bricks, the palette's second row.
-click 520 64
+click "${brick_button[@]}"
 press 112 112; at 113 112; at 137 112; at 162 112; release
 # The tank onto cell (9, 19), the flag onto (9, 18): each snaps to the cell.
 press 514 298; at 237 487; release
@@ -32,7 +33,7 @@ press 514 266; at 237 462; release
 click 540 370
 key ctrl+a
 type_text 5
-click 544 484
+click "${save_button[@]}"
 
 wait_for_file "$work/cwd/Map.btl"
 expected=$(typical_run_map)

@@ -1,5 +1,6 @@
 #include "SaveFolder.h"
 
+#include "AnswerFromChild.h"
 #include "EInOutError.h"
 #include "TextFile.h"
 
@@ -10,7 +11,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -41,42 +41,18 @@ void becomeTheSavingUser()
         _exit(3);
 }
 
-// Runs work in a child as the saving user in folder; returns what it wrote
-// to its pipe, or why there is no answer.
+// Runs work in a child as the saving user in folder; returns what it
+// returned, or why there is no answer.
 template <typename Work> std::string inChild(const std::string &folder, Work work)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "<no pipe>";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (chdir(folder.c_str()) != 0)
-            _exit(2);
-        becomeTheSavingUser();
-        const std::string answer = work();
-        (void)!::write(fds[1], answer.data(), answer.size());
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string answer;
-    char buffer[256];
-    pollfd ready{fds[0], POLLIN, 0};
-    ssize_t n = 1;
-    while (n > 0 && poll(&ready, 1, 10000) == 1) {
-        n = ::read(fds[0], buffer, sizeof buffer);
-        answer.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-    }
-    close(fds[0]);
-    if (n > 0)
-        kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (n > 0)
-        return "<no answer within 10 s>";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "<child ended with status " + std::to_string(status) + ">";
-    return answer;
+    return answerFromChild(
+        [&] {
+            if (chdir(folder.c_str()) != 0)
+                _exit(2);
+            becomeTheSavingUser();
+            return work();
+        },
+        10);
 }
 
 // Whether the process holds a file in folder other than Map.btl: the

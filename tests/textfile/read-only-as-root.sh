@@ -11,22 +11,22 @@ if [[ $(id -u) -ne 0 ]]; then
     exit 77
 fi
 source "$(dirname -- "${BASH_SOURCE[0]}")/../wine/common.sh"
-home=$(mktemp -d /tmp/tank-wine-root.XXXXXX)
-export HOME=$home WINEPREFIX=$home/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-# Debian's Wine 10 aborts whenever TMPDIR is set (see remove_wine_server_dir).
-unset TMPDIR
+folder=$(mktemp -d /tmp/tank-wine-root.XXXXXX)
+# The tests' one Wine environment, but for root.
+set_wine_environment "$folder" root
+as_root_in_wine() { env -i "${wine_environment[@]}" "$@"; }
 cleanup() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    remove_wine_server_dir "$WINEPREFIX"
-    rm -rf -- "$home"
+    as_root_in_wine wineserver -k 2>/dev/null || true
+    as_root_in_wine wineserver -w 2>/dev/null || true
+    remove_wine_server_dir "$folder/prefix"
+    rm -rf -- "$folder"
 }
 trap cleanup EXIT
-mkdir "$home/work"
-cp -- "$program" "$home/"
-cd "$home/work"
-output=$(wine "$home/$(basename -- "$program")" "--test-case=*every permission check*" \
-    </dev/null 2>&1) && status=0 || status=$?
+mkdir "$folder/home" "$folder/work"
+cp -- "$program" "$folder/"
+cd "$folder/work"
+output=$(as_root_in_wine wine "$folder/$(basename -- "$program")" \
+    "--test-case=*every permission check*" </dev/null 2>&1) && status=0 || status=$?
 echo "$output"
 # A filter that matched nothing would pass having run nothing.
 if ! grep -Eq 'test cases: +1 \| +1 passed' <<<"$output"; then

@@ -18,7 +18,7 @@ press 437 262; at 438 262; at 462 262; at 487 262; at 515 262; at 540 262; at 70
 # A move with no button held paints nothing.
 at 300 300; at 325 300
 # Bricks from a press of their own.
-click 520 64
+click "${brick_button[@]}"
 press 137 137; at 138 137; release
 
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -18,7 +18,7 @@ else
 fi
 start_editor "$work/cwd"
 
-click 544 484
+click "${save_button[@]}"
 box=''
 for ((i = 0; i < 50; i++)); do
     box=$(probe errorbox) && break
@@ -44,7 +44,7 @@ probe errorbox >/dev/null && fail "the box is still open after OK"
 # Save works.
 chown "$wine_user:$wine_group" "$work/cwd"
 chmod 0755 "$work/cwd"
-click 544 484
+click "${save_button[@]}"
 wait_for_file "$work/cwd/Map.btl"
 kill -0 "$editor_pid" || fail "the editor ended"
 echo "error box: caption, text, icon and OK as expected; the editor goes on after it"

@@ -3,11 +3,12 @@
 # Windows merges the waiting movements into one, and the editor takes the
 # merged ones from the pointer history.
 #
-# Not run by ctest: under Wine 8 it cannot pass. Wine's X11 driver merges
-# consecutive MotionNotify events before they reach the wineserver, so the
-# pointer history (GetMouseMovePointsEx) never holds the crossed cells; Windows
-# records every hardware movement there. Run it by hand on Windows or a later
-# Wine, in a session from tests/wine/wine-session.
+# Registered with ctest as disabled (wine_fast-stroke, tests/windows.cmake):
+# under Wine 8 it cannot pass. Wine's X11 driver merges consecutive
+# MotionNotify events before they reach the wineserver, so the pointer history
+# (GetMouseMovePointsEx) never holds the crossed cells; Windows records every
+# hardware movement there. Run it by hand on Windows or a later Wine, in a
+# session from tests/wine/wine-session.
 # Usage: fast-stroke.sh EDITOR PROBE SOURCE_DIR
 set -euo pipefail
 editor=$1 probe=$2

@@ -48,7 +48,7 @@ xdotool key Tab
 focus=$(probe focus) || fail "no control has the focus"
 [[ $focus == $'focus\tEdit\t20' ]] || fail "Tab from the palette gave the focus to: $focus"
 type_slowly пять
-click 544 484
+click "${save_button[@]}"
 
 wait_for_file "$work/cwd/Map.btl"
 mapfile -t lines < <(tr -d '\r' <"$work/cwd/Map.btl")

@@ -11,6 +11,8 @@ here_session=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 runner=$here_session/../wine/run-under-wine
 source "$here_session/../wine/common.sh"
 source "$here_session/../x-server.sh"
+source "$here_session/../x-window.sh"
+source "$here_session/../form-points.sh"
 
 work=$(mktemp -d /tmp/tank-wine-e2e.XXXXXX)
 chmod 0755 "$work"
@@ -54,7 +56,7 @@ start_editor() { # FOLDER
     # Wine's errors only (not its fixmes), into the log that a failure shows.
     WINEDEBUG=-all,err+all "$runner" --cwd "$1" "$editor" >"$work/editor.log" 2>&1 &
     editor_pid=$!
-    window=$(wait_for_window Editor)
+    window=$(wait_for_window Editor "$editor_pid") || fail "the editor's window did not show"
 }
 
 stop_editor() {
@@ -83,19 +85,7 @@ start_session() {
 # the editor is running its message loop.
 activate() {
     probe layout >/dev/null || fail "the probe found no Editor window"
-    click 544 430
-}
-
-wait_for_window() { # TITLE
-    local found
-    for ((i = 0; i < 300; i++)); do
-        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-        [[ -n $found ]] && { echo "$found"; return; }
-        kill -0 "$editor_pid" 2>/dev/null ||
-            fail "the editor ended without showing a window titled $1 on $DISPLAY"
-        sleep 0.1
-    done
-    fail "no window titled $1 within 30 s on $DISPLAY"
+    click "${form_face[@]}"
 }
 
 # Its lines without the CR that Wine's console adds.

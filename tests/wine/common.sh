@@ -3,44 +3,45 @@
 #
 # Root passes every permission check that Windows programs make through Wine,
 # so a test run by root would prove nothing about access. Wine then runs as
-# nobody, in a prefix of its own; anyone else runs it as themselves.
+# the tests' ordinary user (as-user.sh), in a prefix of its own.
 
-if [[ $(id -u) -eq 0 ]]; then
-    wine_user=nobody
-    wine_group=nogroup
-    as_wine_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-else
-    wine_user=$(id -un)
-    wine_group=$(id -gn)
-    as_wine_user=()
-fi
+source "$(dirname -- "${BASH_SOURCE[0]}")/../as-user.sh"
+wine_user=$user_name
+wine_group=$user_group
 
-# Sets wine_user_command to what runs a command as the Wine user in session
-# folder $1, with a clean environment: only what Wine needs, and the display
-# (the session's if the caller has none), locale and time zone the caller chose (for GUI tests under Xvfb and locale
-# tests). Every part execs the next, so the command's process id is the
-# program's own.
-set_wine_user_command() {
-    local session=$1
-    local environment=(
+# The one Wine environment: sets wine_environment to the variables that Wine
+# runs with for USER in FOLDER (its home FOLDER/home, its prefix
+# FOLDER/prefix), for env -i: only what Wine needs, and the display (the
+# session's if the caller has none), locale and time zone the caller chose
+# (for GUI tests under Xvfb and locale tests).
+set_wine_environment() { # FOLDER USER
+    local folder=$1
+    wine_environment=(
         PATH=/usr/local/bin:/usr/bin:/bin
-        HOME="$session/home"
-        USER="$wine_user"
+        HOME="$folder/home"
+        USER="$2"
         # No TMPDIR: Debian's Wine 10 aborts on any (see remove_wine_server_dir).
-        WINEPREFIX="$session/prefix"
+        WINEPREFIX="$folder/prefix"
         WINEDEBUG="${WINEDEBUG:--all}"
         # No Mono or Gecko: their installers would ask with a dialog.
         WINEDLLOVERRIDES="mscoree=;mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
     )
     local name
     for name in DISPLAY XAUTHORITY LANG LC_ALL LANGUAGE TZ; do
-        [[ -n ${!name:-} ]] && environment+=("$name=${!name}")
+        [[ -n ${!name:-} ]] && wine_environment+=("$name=${!name}")
     done
     # Without a display of the caller's, the session's own X server.
-    if [[ -z ${DISPLAY:-} && -s $session/display ]]; then
-        environment+=("DISPLAY=$(cat "$session/display")")
+    if [[ -z ${DISPLAY:-} && -s $folder/display ]]; then
+        wine_environment+=("DISPLAY=$(cat "$folder/display")")
     fi
-    wine_user_command=("${as_wine_user[@]}" env -i "${environment[@]}")
+}
+
+# Sets wine_user_command to what runs a command as the Wine user in session
+# folder $1, in that environment. Every part execs the next, so the command's
+# process id is the program's own.
+set_wine_user_command() { # SESSION
+    set_wine_environment "$1" "$wine_user"
+    wine_user_command=("${as_user[@]}" env -i "${wine_environment[@]}")
 }
 
 run_as_wine_user() {
