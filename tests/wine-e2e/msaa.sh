@@ -24,9 +24,10 @@ cat "$work/msaa"
 probe msaa-do Brick >/dev/null || fail "Brick refused its default action: $(cat "$work/probe.out")"
 chosen=''
 for ((i = 0; i < 50; i++)); do
-    probe msaa >"$work/msaa"
-    python3 "$here/compare-msaa.py" "$table" "$ui" "$work/msaa" --checked Brick \
-        --focused "White block/RADIOBUTTON" >"$work/compared" &&
+    # A failed look is tried again, like a look too early.
+    probe msaa >"$work/msaa" &&
+        python3 "$here/compare-msaa.py" "$table" "$ui" "$work/msaa" --checked Brick \
+            --focused "White block/RADIOBUTTON" >"$work/compared" &&
         { chosen=yes; break; }
     sleep 0.1
 done
@@ -38,7 +39,7 @@ press 112 62; at 113 62; release
 click 540 370
 xdotool key ctrl+a
 xdotool type --delay 100 7
-probe msaa >"$work/msaa"
+probe msaa >"$work/msaa" || fail "the probe found no Editor window through MSAA: $(cat "$work/probe.out")"
 python3 "$here/compare-msaa.py" "$table" "$ui" "$work/msaa" --checked Brick --value 7 \
     --focused "Танков:/TEXT" ||
     fail "the field's value is not the typed count, or the field has not the focus"
