@@ -57,15 +57,3 @@ click() { at "$1" "$2"; xdotool click 1; }
 key() { xdotool key --window "$window" "$@"; }
 type_text() { xdotool type --window "$window" "$1"; }
 
-# The screen as the X server holds it.
-screenshot() { # PNG
-    import -window root "$1"
-}
-
-wait_for_file() { # PATH
-    for ((i = 0; i < 100; i++)); do
-        [[ -s $1 ]] && return
-        sleep 0.05
-    done
-    fail "no $1 within 5 s"
-}

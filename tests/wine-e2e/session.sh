@@ -116,15 +116,3 @@ type_text() { xdotool type --delay 100 "$1"; }
 # the keys come slowly; at xdotool's default 12 ms most letters are lost.
 type_slowly() { xdotool type --delay 400 "$1"; }
 
-wait_for_file() { # PATH
-    for ((i = 0; i < 100; i++)); do
-        [[ -s $1 ]] && return
-        sleep 0.05
-    done
-    fail "no $1 within 5 s"
-}
-
-# The screen as the X server holds it.
-screenshot() { # PNG
-    import -window root "$1"
-}
