@@ -1,7 +1,9 @@
 #include "QtAccessibility.h"
 
+#include "QtAccessibleTable.h"
 #include "QtBackend.h"
 #include "QtForm.h"
+#include "QtImage.h"
 #include "TForm.h"
 
 #include <QAccessibleWidget>
@@ -67,7 +69,7 @@ QAccessibleInterface *accessibleControl(const QString &className, QObject *objec
     if (className == QLatin1String("QtForm"))
         return new AccessibleForm(static_cast<QtForm *>(widget));
     if (className == QLatin1String("QtImage"))
-        return new QAccessibleWidget(widget, QAccessible::Graphic);
+        return new AccessibleImage(static_cast<QtImage *>(widget));
     return nullptr;
 }
 

@@ -10,4 +10,6 @@
 //   out of its children, as a web page's <img alt=""> is left unread. The
 //   palette pictures are such, since the radio button beside each one
 //   carries the tile's name already.
+// - An image with accessible cells (TImage::setAccessibleCells) is a table
+//   of them instead (QtAccessibleTable.h).
 void installAccessibility();
