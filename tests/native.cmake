@@ -63,6 +63,7 @@ target_compile_definitions(tst_window PRIVATE UNIT1_UI="${PROJECT_SOURCE_DIR}/ed
 add_area_test(tst_badinput editor_fixture)
 add_area_test(tst_painting editor_fixture)
 add_area_test(tst_accessibility editor_fixture)
+add_area_test(tst_map_cells editor_fixture)
 # The names, roles and order that a screen reader meets, from the table that
 # the AT-SPI and MSAA end-to-end tests read too.
 target_compile_definitions(tst_accessibility PRIVATE

@@ -46,6 +46,7 @@ QAccessible::Role qtRoleOf(const QString &atSpiRole)
 {
     static const QHash<QString, QAccessible::Role> roles = {
         {QStringLiteral("IMAGE"), QAccessible::Graphic},
+        {QStringLiteral("TABLE"), QAccessible::Table},
         {QStringLiteral("PUSH_BUTTON"), QAccessible::Button},
         {QStringLiteral("LABEL"), QAccessible::StaticText},
         {QStringLiteral("RADIO_BUTTON"), QAccessible::RadioButton},
