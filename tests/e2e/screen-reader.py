@@ -2,9 +2,12 @@
 # The editor as a screen reader meets it over AT-SPI: the tree it reads and
 # the actions it offers. The system interpreter, not the first python3 on the
 # PATH, since that is where Debian's python3-pyatspi is.
-# Usage: screen-reader.py choose COUNT | save
+# Usage: screen-reader.py choose COUNT | cells | save
 #   choose: checks the tree and the field's label, picks "Brick" through its
 #           action and types COUNT through the field's editable text.
+#   cells:  reads the map as a table (a cell the pointer painted, its place),
+#           paints a cell through its first action, hearing its new name,
+#           and puts the tank and the flag on cells through their actions.
 #   save:   presses "Save" through its action.
 import os
 import sys
@@ -130,6 +133,97 @@ def choose(count):
     print(f"screen reader: tree as expected; Brick chosen; {count!r} typed")
 
 
+GRID = 20
+CELL = 25
+
+
+def cell_at(table, column, row):
+    cell = table.getAccessibleAt(row, column)
+    if cell is None:
+        fail(f"no cell at column {column}, row {row}")
+    return cell
+
+
+def actions_of(node):
+    actions = node.queryAction()
+    return [(actions.getName(i), actions.getDescription(i)) for i in range(actions.nActions)]
+
+
+# The GLib loop that libatspi delivers events through, turned until the
+# condition holds.
+def until_with_events(condition, what, seconds=10):
+    from gi.repository import GLib
+
+    context = GLib.MainContext.default()
+
+    def turn():
+        while context.iteration(False):
+            pass
+        return condition()
+
+    return until(turn, what, seconds)
+
+
+def cells():
+    window = editor_window()
+    map_table = child_named(window, "Map", "TABLE")
+    table = map_table.queryTable()
+    if (table.nRows, table.nColumns, map_table.childCount) != (GRID, GRID, GRID * GRID):
+        fail(f"the map is {table.nColumns} x {table.nRows} with {map_table.childCount} children")
+    map_x, map_y, _, _ = map_table.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+    # The cell that the pointer painted, as a screen reader finds it: by its
+    # index among the map's children, turned into a row and a column through
+    # the table, as Orca does.
+    painted = cell_at(table, 4, 2)
+    index = painted.getIndexInParent()
+    if (index, table.getRowAtIndex(index), table.getColumnAtIndex(index)) != (44, 2, 4):
+        fail(f"the cell at column 4, row 2 has index {index}")
+    if painted.getRole() != pyatspi.ROLE_TABLE_CELL or painted.name != "Brick":
+        fail(f"the painted cell is a {painted.getRoleName()} named {painted.name!r}")
+    if painted.description != "column 5, row 3":
+        fail(f"the painted cell is described {painted.description!r}")
+    state = painted.getState()
+    if not (state.contains(pyatspi.STATE_VISIBLE) and state.contains(pyatspi.STATE_SHOWING)):
+        fail("the painted cell is not shown")
+    extents = tuple(painted.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+    if extents != (map_x + 4 * CELL, map_y + 2 * CELL, CELL, CELL):
+        fail(f"the painted cell lies at {extents}, the map at {map_x},{map_y}")
+
+    # The first action paints with the chosen tile, and a screen reader that
+    # holds the cell hears its new name.
+    target = cell_at(table, 6, 2)
+    if target.name != "Empty":
+        fail(f"the cell at column 6, row 2 starts as {target.name!r}")
+    offered = actions_of(target)
+    expected = [("Press", "Paint with the selected tile"), ("Put tank", "Put the tank here"),
+                ("Put flag", "Put the flag here")]
+    if offered != expected:
+        fail(f"a cell offers {offered}")
+    heard = []
+
+    # Qt's bridge hands on which object's name changed; the name is read
+    # from the object, as a screen reader does.
+    def hear(event):
+        heard.append(event.source.getIndexInParent())
+
+    pyatspi.Registry.registerEventListener(hear, "object:property-change:accessible-name")
+    if not target.queryAction().doAction(0):
+        fail("the cell refused its first action")
+    until_with_events(lambda: 2 * GRID + 6 in heard,
+                      f"no new name heard for the painted cell (heard {heard})")
+    pyatspi.Registry.deregisterEventListener(hear, "object:property-change:accessible-name")
+    if target.name != "Brick":
+        fail(f"the cell painted through its action is {target.name!r}")
+
+    for name, column, row, says in (("Put tank", 0, 0, "Empty, tank"),
+                                    ("Put flag", 19, 19, "Empty, flag")):
+        cell = cell_at(table, column, row)
+        do_action(cell, name)
+        until(lambda: cell.name == says, f"{name!r} left the cell named {cell.name!r}")
+    print("screen reader: map read as a table; a cell painted and both markers put by actions")
+
+
 def save():
     do_action(child_named(editor_window(), "Save", "PUSH_BUTTON"), action_of("Save"))
     print("screen reader: Save pressed")
@@ -138,7 +232,9 @@ def save():
 if __name__ == "__main__":
     if sys.argv[1:2] == ["choose"] and len(sys.argv) == 3:
         choose(sys.argv[2])
+    elif sys.argv[1:] == ["cells"]:
+        cells()
     elif sys.argv[1:] == ["save"]:
         save()
     else:
-        fail("usage: screen-reader.py choose COUNT | save")
+        fail("usage: screen-reader.py choose COUNT | cells | save")

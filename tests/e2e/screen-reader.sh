@@ -2,9 +2,10 @@
 # A screen-reader user's session over the real AT-SPI bridge: a private D-Bus
 # session with the accessibility bus on it, a screen reader's switch turned
 # on, and the editor driven through what AT-SPI offers: its tree, the field's
-# label, the "Brick" and "Save" actions, the field's editable text. One cell
-# is painted with the pointer, since a chosen tile shows in the file only
-# where it was painted. Map.btl is then compared byte for byte.
+# label, the "Brick" and "Save" actions, the field's editable text, and the
+# map as a table of cells. One cell is painted with the pointer and read back
+# through its cell; another is painted, and the tank and the flag put on
+# cells, through the cells' actions. Map.btl is then compared byte for byte.
 # Usage: screen-reader.sh EDITOR
 set -euo pipefail
 editor=$1
@@ -76,10 +77,12 @@ start_editor "$work/bin/tank-map-editor" "$home/cwd" "$home/runtime" "${as_user[
 # The pointer paints one cell, (4, 2), with what the screen reader chose: the
 # press paints nothing, the move its cell.
 press 112 62; at 113 62; release
+# Brick again at (6, 2), the tank at (0, 0) and the flag at (19, 19).
+"${as_user[@]}" "$work/bin/screen-reader.py" cells
 "${as_user[@]}" "$work/bin/screen-reader.py" save
 
 wait_for_file "$home/cwd/Map.btl"
-expected=$(printf '%s\r\n' 7 20 11 3 4 2 | od -c)
+expected=$(printf '%s\r\n' 7 0 0 3 4 2 3 6 2 6 19 19 | od -c)
 actual=$(od -c <"$home/cwd/Map.btl")
 [[ $actual == "$expected" ]] || fail "Map.btl differs:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
-echo "screen reader: Map.btl holds the typed count and the brick"
+echo "screen reader: Map.btl holds the typed count, both bricks and both markers"
