@@ -2,6 +2,8 @@
 
 #include "Unit1.h"
 
+#include <string>
+
 namespace {
 
 // The palette's radio buttons carry the tiles' names for screen readers

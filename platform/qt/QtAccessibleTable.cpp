@@ -3,6 +3,8 @@
 #include "QtImage.h"
 #include "TImage.h"
 
+#include <utility>
+
 namespace {
 
 int liveCells = 0;
