@@ -275,39 +275,52 @@ void TestMapCells::cellsOfferPaintAndMarkerActions()
 
 void TestMapCells::cellNamesSayWhatTheyHold_data()
 {
+    QTest::addColumn<bool>("throughActions");
     QTest::addColumn<MapMoves>("moves");
     QTest::addColumn<CellNames>("named");
+    // Each case twice: by the pointer, and by the cells' own actions.
+    const auto newCase = [](const char *what, const MapMoves &moves, const CellNames &named) {
+        for (bool throughActions : {false, true}) {
+            QTest::addRow("%s, %s", what, throughActions ? "by actions" : "by pointer")
+                << throughActions << moves << named;
+        }
+    };
 
-    QTest::newRow("an empty map") << MapMoves{} << CellNames{};
-    QTest::newRow("a Brick stroke") << MapMoves{paint(2, 4, 2)} << CellNames{{{4, 2}, "Brick"}};
-    QTest::newRow("every tile of the palette")
-        << MapMoves{paint(1, 0, 0), paint(2, 1, 0), paint(3, 2, 0), paint(4, 3, 0),
-                    paint(5, 4, 0), paint(2, 5, 0), paint(6, 5, 0)}
-        << CellNames{{{0, 0}, "White block"},
-                     {{1, 0}, "Brick"},
-                     {{2, 0}, "Crate"},
-                     {{3, 0}, "Water"},
-                     {{4, 0}, "Stone block"}};
-    QTest::newRow("the tank on Stone block in the corner")
-        << MapMoves{paint(5, 19, 19), tank(19, 19)} << CellNames{{{19, 19}, "Stone block, tank"}};
-    QTest::newRow("the flag on an empty cell, the tank on White block")
-        << MapMoves{paint(1, 9, 9), tank(9, 9), flag(0, 19)}
-        << CellNames{{{9, 9}, "White block, tank"}, {{0, 19}, "Empty, flag"}};
-    QTest::newRow("both markers on one cell")
-        << MapMoves{flag(3, 3), tank(3, 3)} << CellNames{{{3, 3}, "Empty, tank, flag"}};
-    QTest::newRow("the tank moved on leaves its cell bare")
-        << MapMoves{tank(6, 6), tank(7, 6)} << CellNames{{{7, 6}, "Empty, tank"}};
+    newCase("an empty map", MapMoves{}, CellNames{});
+    newCase("a Brick stroke", MapMoves{paint(2, 4, 2)}, CellNames{{{4, 2}, "Brick"}});
+    newCase("every tile of the palette",
+            MapMoves{paint(1, 0, 0), paint(2, 1, 0), paint(3, 2, 0), paint(4, 3, 0), paint(5, 4, 0),
+                     paint(2, 5, 0), paint(6, 5, 0)},
+            CellNames{{{0, 0}, "White block"},
+                      {{1, 0}, "Brick"},
+                      {{2, 0}, "Crate"},
+                      {{3, 0}, "Water"},
+                      {{4, 0}, "Stone block"}});
+    newCase("the tank on Stone block in the corner", MapMoves{paint(5, 19, 19), tank(19, 19)},
+            CellNames{{{19, 19}, "Stone block, tank"}});
+    newCase("the flag on an empty cell, the tank on White block",
+            MapMoves{paint(1, 9, 9), tank(9, 9), flag(0, 19)},
+            CellNames{{{9, 9}, "White block, tank"}, {{0, 19}, "Empty, flag"}});
+    newCase("both markers on one cell", MapMoves{flag(3, 3), tank(3, 3)},
+            CellNames{{{3, 3}, "Empty, tank, flag"}});
+    newCase("the tank moved on leaves its cell bare", MapMoves{tank(6, 6), tank(7, 6)},
+            CellNames{{{7, 6}, "Empty, tank"}});
 }
 
 // Every cell, not only the ones changed: a name that went stale anywhere is
 // a map that the screen reader tells wrong.
 void TestMapCells::cellNamesSayWhatTheyHold()
 {
+    QFETCH(bool, throughActions);
     QFETCH(MapMoves, moves);
     QFETCH(CellNames, named);
 
-    for (const MapMove &move : moves)
-        byPointer(move);
+    for (const MapMove &move : moves) {
+        if (throughActions)
+            byAction(move);
+        else
+            byPointer(move);
+    }
     for (int row = 0; row < GridSize; ++row) {
         for (int column = 0; column < GridSize; ++column) {
             const QString name = table()->cellAt(row, column)->text(QAccessible::Name);
