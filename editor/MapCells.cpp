@@ -2,7 +2,9 @@
 
 #include "Unit1.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,8 +55,43 @@ std::optional<MapCell> markerCell(const TImage &map, const TImage &marker)
     return MapCell{cellIndex(left), cellIndex(top)};
 }
 
-AccessibleCells mapCells(TForm1 &form)
+void makeMapAccessible(TForm1 &form)
 {
+    // The markers as a screen reader's commands reach them: MSAA and older
+    // Orca run only a default action, so a marker is picked up by its own and
+    // put down by the next cell's. Only these actions look at it; the pointer
+    // never does.
+    struct Marker
+    {
+        TImage *image;
+        std::string name; // as the layout names it
+        std::string word; // as a sentence says it
+    };
+    struct PickUp
+    {
+        std::vector<Marker> markers;
+        const Marker *held = nullptr;
+
+        void hold(const Marker *marker)
+        {
+            held = marker;
+            for (const Marker &each : markers)
+                each.image->setAccessibleName(&each == held ? each.name + ", picked up"
+                                                            : each.name);
+        }
+        void put(const TImage &map, const Marker &marker, int column, int row)
+        {
+            if (held == &marker)
+                hold(nullptr);
+            dragMarkerTo(map, *marker.image, column, row);
+        }
+    };
+    auto pickUp = std::make_shared<PickUp>();
+    pickUp->markers = {{form.Image9, form.Image9->AccessibleName(), "tank"},
+                       {form.Image8, form.Image8->AccessibleName(), "flag"}};
+    const Marker &tankMarker = pickUp->markers[0];
+    const Marker &flagMarker = pickUp->markers[1];
+
     AccessibleCells cells;
     cells.Columns = GridSize;
     cells.Rows = GridSize;
@@ -73,19 +110,41 @@ AccessibleCells mapCells(TForm1 &form)
         return "column " + std::to_string(column + 1) + ", row " + std::to_string(row + 1);
     };
     cells.Actions = {
-        {"Paint", "Paint with the selected tile",
-         [&form](int column, int row) {
+        {"Paint",
+         [pickUp] {
+             return pickUp->held ? "Put the " + pickUp->held->word + " here"
+                                 : std::string("Paint with the selected tile");
+         },
+         [&form, pickUp](int column, int row) {
+             if (pickUp->held) {
+                 pickUp->put(*form.Image1, *pickUp->held, column, row);
+                 return;
+             }
              // A pointer moving over the cell with the left button held.
              form.Image1->MouseMove(LeftButton, cellMiddle(column), cellMiddle(row));
          }},
-        {"Put tank", "Put the tank here",
-         [&form](int column, int row) {
-             dragMarkerTo(*form.Image1, *form.Image9, column, row);
+        {"Put tank", [] { return std::string("Put the tank here"); },
+         [&form, pickUp, &tankMarker](int column, int row) {
+             pickUp->put(*form.Image1, tankMarker, column, row);
          }},
-        {"Put flag", "Put the flag here",
-         [&form](int column, int row) {
-             dragMarkerTo(*form.Image1, *form.Image8, column, row);
+        {"Put flag", [] { return std::string("Put the flag here"); },
+         [&form, pickUp, &flagMarker](int column, int row) {
+             pickUp->put(*form.Image1, flagMarker, column, row);
          }},
     };
-    return cells;
+    form.Image1->setAccessibleCells(std::move(cells));
+
+    for (const Marker &marker : pickUp->markers) {
+        marker.image->setAccessibleActions(
+            {{"Pick up",
+              [pickUp, &marker] {
+                  return pickUp->held == &marker ? "Keep the " + marker.word + " where it is"
+                                                 : "Pick up the " + marker.word +
+                                                       "; the next cell you press "
+                                                       "gets it";
+              },
+              [pickUp, &marker] {
+                  pickUp->hold(pickUp->held == &marker ? nullptr : &marker);
+              }}});
+    }
 }

@@ -9,8 +9,9 @@ class TImage;
 
 // The map as a screen reader reads it: a table of its 20 x 20 cells, each
 // named by what it holds in the palette's own words, and acting through the
-// very handlers that the pointer raises.
-AccessibleCells mapCells(TForm1 &form);
+// very handlers that the pointer raises. The tank and the flag can be picked
+// up by their own action and put down by a cell's first one.
+void makeMapAccessible(TForm1 &form);
 
 struct MapCell
 {

@@ -63,7 +63,7 @@ TForm1::TForm1() : TForm("Form1")
         registerPicture(name, [name] { return builtInPicture(name); });
     loadStoredLayout(*this);
     setIcon(programIconSizes());
-    Image1->setAccessibleCells(mapCells(*this));
+    makeMapAccessible(*this);
     Loaded();
 }
 

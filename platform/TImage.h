@@ -47,6 +47,14 @@ public:
     // in hand hears its new name. Cheap when no screen reader asked for it.
     void AccessibleCellChanged(int column, int row);
 
+    // What a screen reader may do with the picture itself (AccessibleCells.h);
+    // none by default.
+    const std::vector<AccessibleAction> &AccessibleActions() const { return m_actions; }
+    void setAccessibleActions(std::vector<AccessibleAction> actions)
+    {
+        m_actions = std::move(actions);
+    }
+
     // A picture with no accessible name is decoration: the layout names
     // only the pictures a user works with.
     bool Decoration() const override { return AccessibleName().empty(); }
@@ -60,5 +68,6 @@ private:
     bool m_autoSize = false;
     bool m_transparent = false;
     AccessibleCells m_cells;
+    std::vector<AccessibleAction> m_actions;
     std::unique_ptr<ImageDriver> m_driver;
 };

@@ -10,10 +10,12 @@
 namespace {
 
 // One thing the user does on the map: paint a cell with a palette row's
-// tile, or put the tank or the flag on a cell.
+// tile, or put the tank or the flag on a cell. A screen reader puts a marker
+// by a cell's own action for it, or picks it up and puts it down with the
+// cell's first action; the pointer drags it either way.
 struct MapMove
 {
-    enum Kind { Paint, Tank, Flag } kind;
+    enum Kind { Paint, Tank, Flag, TankPickedUp, FlagPickedUp } kind;
     int column;
     int row;
     // For Paint: the palette row to choose first, 1 to 6.
@@ -34,6 +36,14 @@ MapMove tank(int column, int row)
 MapMove flag(int column, int row)
 {
     return {MapMove::Flag, column, row};
+}
+MapMove tankPickedUp(int column, int row)
+{
+    return {MapMove::TankPickedUp, column, row};
+}
+MapMove flagPickedUp(int column, int row)
+{
+    return {MapMove::FlagPickedUp, column, row};
 }
 
 // The middle of a cell in the window's client pixels; the map lies at 0,0.
@@ -78,6 +88,7 @@ private slots:
     void cellNamesSayWhatTheyHold();
     void actionsDoWhatThePointerDoes_data();
     void actionsDoWhatThePointerDoes();
+    void aMarkerIsPickedUpByItsOwnAction();
 
 private:
     QAccessibleInterface *map() const
@@ -85,6 +96,10 @@ private:
         return QAccessible::queryAccessibleInterface(qtWidget(*form->Image1));
     }
     QAccessibleTableInterface *table() const { return map()->tableInterface(); }
+    QAccessibleInterface *accessible(const TControl *control) const
+    {
+        return QAccessible::queryAccessibleInterface(qtWidget(*control));
+    }
     void byPointer(const MapMove &move);
     void byAction(const MapMove &move);
     Snapshot snapshotAfterSave();
@@ -104,9 +119,11 @@ void TestMapCells::byPointer(const MapMove &move)
         return;
     }
     case MapMove::Tank:
+    case MapMove::TankPickedUp:
         marker = qtWidget(*form->Image9);
         break;
     case MapMove::Flag:
+    case MapMove::FlagPickedUp:
         marker = qtWidget(*form->Image8);
         break;
     }
@@ -124,7 +141,24 @@ void TestMapCells::byAction(const MapMove &move)
     QVERIFY(cell);
     const QStringList names = cell->actionInterface()->actionNames();
     QCOMPARE(names.size(), 3);
-    cell->actionInterface()->doAction(names[int(move.kind)]);
+    switch (move.kind) {
+    case MapMove::Paint:
+        cell->actionInterface()->doAction(names[0]);
+        break;
+    case MapMove::Tank:
+        cell->actionInterface()->doAction(names[1]);
+        break;
+    case MapMove::Flag:
+        cell->actionInterface()->doAction(names[2]);
+        break;
+    case MapMove::TankPickedUp:
+    case MapMove::FlagPickedUp: {
+        TImage *marker = move.kind == MapMove::TankPickedUp ? form->Image9 : form->Image8;
+        accessible(marker)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        cell->actionInterface()->doAction(names[0]);
+        break;
+    }
+    }
 }
 
 Snapshot TestMapCells::snapshotAfterSave()
@@ -305,6 +339,9 @@ void TestMapCells::cellNamesSayWhatTheyHold_data()
             CellNames{{{3, 3}, "Empty, tank, flag"}});
     newCase("the tank moved on leaves its cell bare", MapMoves{tank(6, 6), tank(7, 6)},
             CellNames{{{7, 6}, "Empty, tank"}});
+    newCase("both markers picked up and put down, one then the other",
+            MapMoves{paint(4, 2, 2), tankPickedUp(2, 2), flagPickedUp(17, 3), tankPickedUp(2, 3)},
+            CellNames{{{2, 2}, "Water"}, {{17, 3}, "Empty, flag"}, {{2, 3}, "Empty, tank"}});
 }
 
 // Every cell, not only the ones changed: a name that went stale anywhere is
@@ -341,6 +378,10 @@ void TestMapCells::actionsDoWhatThePointerDoes_data()
     QTest::newRow("cells painted beside the tank")
         << MapMoves{tank(8, 8), paint(2, 8, 7), paint(4, 9, 8)};
     QTest::newRow("the tank moved twice, to the edges") << MapMoves{tank(2, 19), tank(19, 0)};
+    QTest::newRow("both markers picked up, then put down on chosen cells")
+        << MapMoves{tankPickedUp(5, 6), flagPickedUp(0, 19)};
+    QTest::newRow("a marker put down, then a cell painted by the same action")
+        << MapMoves{flagPickedUp(11, 11), paint(5, 12, 11), tankPickedUp(19, 19), paint(2, 0, 0)};
     QTest::newRow("two maps' worth of moves, then saved")
         << MapMoves{paint(2, 1, 1), paint(3, 2, 1), tank(1, 2), flag(2, 2), paint(5, 18, 17)};
 }
@@ -370,6 +411,66 @@ void TestMapCells::actionsDoWhatThePointerDoes()
     QCOMPARE(actions.tank, pointer.tank);
     QCOMPARE(actions.flag, pointer.flag);
     QCOMPARE(actions.file, pointer.file);
+}
+
+// Picking up is a state of the screen reader's actions alone: what each
+// action says it will do, and the markers' names, follow it, and picking up
+// again puts nothing anywhere.
+void TestMapCells::aMarkerIsPickedUpByItsOwnAction()
+{
+    QAccessibleInterface *tankObject = accessible(form->Image9);
+    QAccessibleInterface *flagObject = accessible(form->Image8);
+    QAccessibleActionInterface *cellActions = table()->cellAt(4, 3)->actionInterface();
+    const QString press = QAccessibleActionInterface::pressAction();
+    const auto description = [&](QAccessibleInterface *object) {
+        return object->actionInterface()->localizedActionDescription(press);
+    };
+    QCOMPARE(tankObject->actionInterface()->actionNames(), QStringList{press});
+    QCOMPARE(flagObject->actionInterface()->actionNames(), QStringList{press});
+
+    struct Expected
+    {
+        QString tankName, flagName, tankAction, flagAction, cellAction;
+    };
+    const auto check = [&](const Expected &expected) {
+        QCOMPARE(tankObject->text(QAccessible::Name), expected.tankName);
+        QCOMPARE(flagObject->text(QAccessible::Name), expected.flagName);
+        QCOMPARE(description(tankObject), expected.tankAction);
+        QCOMPARE(description(flagObject), expected.flagAction);
+        QCOMPARE(cellActions->localizedActionDescription(press), expected.cellAction);
+    };
+    const QString pickTank = "Pick up the tank; the next cell you press gets it";
+    const QString pickFlag = "Pick up the flag; the next cell you press gets it";
+    const QRect tankAtStart = qtWidget(*form->Image9)->geometry();
+    const QRect flagAtStart = qtWidget(*form->Image8)->geometry();
+
+    check({"Tank", "Flag", pickTank, pickFlag, "Paint with the selected tile"});
+    tankObject->actionInterface()->doAction(press);
+    check({"Tank, picked up", "Flag", "Keep the tank where it is", pickFlag, "Put the tank here"});
+    // One marker is held at a time.
+    flagObject->actionInterface()->doAction(press);
+    check({"Tank", "Flag, picked up", pickTank, "Keep the flag where it is", "Put the flag here"});
+    flagObject->actionInterface()->doAction(press);
+    check({"Tank", "Flag", pickTank, pickFlag, "Paint with the selected tile"});
+    QCOMPARE(qtWidget(*form->Image9)->geometry(), tankAtStart);
+    QCOMPARE(qtWidget(*form->Image8)->geometry(), flagAtStart);
+
+    // Put down by the cell's first action, which paints again afterwards.
+    tankObject->actionInterface()->doAction(press);
+    cellActions->doAction(press);
+    check({"Tank", "Flag", pickTank, pickFlag, "Paint with the selected tile"});
+    QCOMPARE(qtWidget(*form->Image9)->geometry().topLeft(), QPoint(3 * CellSize, 4 * CellSize));
+    QCOMPARE(Map.readCell(3, 4), Tile::Empty);
+    cellActions->doAction(press);
+    QCOMPARE(Map.readCell(3, 4), Map.currentTile());
+    QVERIFY(Map.currentTile() != Tile::Empty);
+
+    // A marker held and then put by a cell's own action for it is no longer
+    // held.
+    flagObject->actionInterface()->doAction(press);
+    table()->cellAt(0, 0)->actionInterface()->doAction(QStringLiteral("Put flag"));
+    check({"Tank", "Flag", pickTank, pickFlag, "Paint with the selected tile"});
+    QCOMPARE(qtWidget(*form->Image8)->geometry().topLeft(), QPoint(0, 0));
 }
 
 int main(int argc, char *argv[])

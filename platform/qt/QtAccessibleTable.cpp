@@ -21,6 +21,31 @@ QString qtText(const std::string &text)
     return QString::fromStdString(text);
 }
 
+// A picture's or a cell's actions under the names Qt shows: the first, the
+// default one, as Qt's own press, so that a screen reader's "click" or
+// "press" finds it.
+template <class Action> QStringList qtActionNames(const std::vector<Action> &actions)
+{
+    QStringList names;
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        names.append(i == 0 ? QAccessibleActionInterface::pressAction() : qtText(actions[i].Name));
+    return names;
+}
+
+template <class Action>
+const Action *qtActionNamed(const std::vector<Action> &actions, const QString &name)
+{
+    const auto index = qtActionNames(actions).indexOf(name);
+    return index < 0 ? nullptr : &actions[std::size_t(index)];
+}
+
+template <class Action>
+QString qtActionDescription(const std::vector<Action> &actions, const QString &name)
+{
+    const Action *action = qtActionNamed(actions, name);
+    return action && action->Description ? qtText(action->Description()) : QString();
+}
+
 } // namespace
 
 int accessibleCellObjectCount()
@@ -115,26 +140,18 @@ public:
     QAccessibleInterface *table() const override { return m_table; }
 
     // QAccessibleActionInterface
-    QStringList actionNames() const override
-    {
-        QStringList names;
-        const std::vector<AccessibleCellAction> &actions = m_table->cells().Actions;
-        for (std::size_t i = 0; i < actions.size(); ++i)
-            names.append(i == 0 ? pressAction() : qtText(actions[i].Name));
-        return names;
-    }
+    QStringList actionNames() const override { return qtActionNames(actions()); }
     QString localizedActionName(const QString &name) const override
     {
         return name == pressAction() ? QAccessibleActionInterface::localizedActionName(name) : name;
     }
     QString localizedActionDescription(const QString &name) const override
     {
-        const AccessibleCellAction *action = actionNamed(name);
-        return action ? qtText(action->Description) : QString();
+        return qtActionDescription(actions(), name);
     }
     void doAction(const QString &name) override
     {
-        const AccessibleCellAction *action = actionNamed(name);
+        const AccessibleCellAction *action = qtActionNamed(actions(), name);
         if (action && action->Run)
             action->Run(m_column, m_row);
     }
@@ -147,12 +164,7 @@ private:
         return cells.Name ? qtText(cells.Name(m_column, m_row)) : QString();
     }
 
-    const AccessibleCellAction *actionNamed(const QString &name) const
-    {
-        const QStringList names = actionNames();
-        const auto index = names.indexOf(name);
-        return index < 0 ? nullptr : &m_table->cells().Actions[std::size_t(index)];
-    }
+    const std::vector<AccessibleCellAction> &actions() const { return m_table->cells().Actions; }
 
     AccessibleImage *m_table;
     int m_column;
@@ -269,6 +281,44 @@ QAccessibleInterface *AccessibleImage::childAt(int x, int y) const
     const int column = (x - whole.x()) * columnCount() / whole.width();
     const int row = (y - whole.y()) * rowCount() / whole.height();
     return cellAt(row, column);
+}
+
+const std::vector<AccessibleAction> &AccessibleImage::actions() const
+{
+    return m_image->image().AccessibleActions();
+}
+
+QStringList AccessibleImage::actionNames() const
+{
+    return actions().empty() ? QAccessibleWidget::actionNames() : qtActionNames(actions());
+}
+
+QString AccessibleImage::localizedActionName(const QString &name) const
+{
+    return actions().empty() || name == pressAction() ? QAccessibleWidget::localizedActionName(name)
+                                                      : name;
+}
+
+QString AccessibleImage::localizedActionDescription(const QString &name) const
+{
+    return actions().empty() ? QAccessibleWidget::localizedActionDescription(name)
+                             : qtActionDescription(actions(), name);
+}
+
+void AccessibleImage::doAction(const QString &name)
+{
+    if (actions().empty()) {
+        QAccessibleWidget::doAction(name);
+        return;
+    }
+    const AccessibleAction *action = qtActionNamed(actions(), name);
+    if (action && action->Run)
+        action->Run();
+}
+
+QStringList AccessibleImage::keyBindingsForAction(const QString &name) const
+{
+    return actions().empty() ? QAccessibleWidget::keyBindingsForAction(name) : QStringList();
 }
 
 void *AccessibleImage::interface_cast(QAccessible::InterfaceType type)

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "AccessibleCells.h"
+
 #include <QAccessibleWidget>
 #include <QHash>
 
+#include <vector>
+
 class QtImage;
 class AccessibleCell;
-struct AccessibleCells;
 
 // An image as a screen reader reads it: one picture (AT-SPI "image"), or,
-// once its TImage has accessible cells, a table of them. The role follows
+// once its TImage has accessible cells, a table of them. Either offers the
+// TImage's own actions, if it has any. The role follows
 // the cells, so the interface stays right whenever Qt made it.
 //
 // The cells are made the first time a screen reader asks for one (child(),
@@ -42,6 +46,13 @@ public:
     QAccessibleInterface *childAt(int x, int y) const override;
     void *interface_cast(QAccessible::InterfaceType type) override;
 
+    // QAccessibleActionInterface: the TImage's own actions, if it has any.
+    QStringList actionNames() const override;
+    QString localizedActionName(const QString &name) const override;
+    QString localizedActionDescription(const QString &name) const override;
+    void doAction(const QString &name) override;
+    QStringList keyBindingsForAction(const QString &name) const override;
+
     // QAccessibleTableInterface
     QAccessibleInterface *caption() const override { return nullptr; }
     QAccessibleInterface *summary() const override { return nullptr; }
@@ -66,6 +77,7 @@ public:
 
 private:
     bool hasCells() const;
+    const std::vector<AccessibleAction> &actions() const;
     AccessibleCell *existingCell(int index) const;
 
     QtImage *m_image;

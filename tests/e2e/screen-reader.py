@@ -7,7 +7,8 @@
 #           action and types COUNT through the field's editable text.
 #   cells:  reads the map as a table (a cell the pointer painted, its place),
 #           paints a cell through its first action, hearing its new name,
-#           and puts the tank and the flag on cells through their actions.
+#           puts the tank on a cell through the cell's action for it, and
+#           the flag by picking it up and pressing a cell.
 #   save:   presses "Save" through its action.
 import os
 import sys
@@ -216,11 +217,26 @@ def cells():
     if target.name != "Brick":
         fail(f"the cell painted through its action is {target.name!r}")
 
-    for name, column, row, says in (("Put tank", 0, 0, "Empty, tank"),
-                                    ("Put flag", 19, 19, "Empty, flag")):
-        cell = cell_at(table, column, row)
-        do_action(cell, name)
-        until(lambda: cell.name == says, f"{name!r} left the cell named {cell.name!r}")
+    # The tank by the cell's own action for it.
+    corner = cell_at(table, 0, 0)
+    do_action(corner, "Put tank")
+    until(lambda: corner.name == "Empty, tank", f"after 'Put tank' the cell is {corner.name!r}")
+
+    # The flag picked up by its own first action and put down by a cell's,
+    # as a reader that runs only first actions does.
+    flag = child_named(window, "Flag", "IMAGE")
+    if actions_of(flag) != [("Press", "Pick up the flag; the next cell you press gets it")]:
+        fail(f"the flag offers {actions_of(flag)}")
+    if not flag.queryAction().doAction(0):
+        fail("the flag refused its first action")
+    until(lambda: flag.name == "Flag, picked up", f"the picked-up flag is named {flag.name!r}")
+    last = cell_at(table, 19, 19)
+    if last.queryAction().getDescription(0) != "Put the flag here":
+        fail(f"while the flag is held a cell's first action is {actions_of(last)[0]}")
+    if not last.queryAction().doAction(0):
+        fail("the cell refused its first action")
+    until(lambda: last.name == "Empty, flag" and flag.name == "Flag",
+          f"the flag put down leaves the cell named {last.name!r}, the flag {flag.name!r}")
     print("screen reader: map read as a table; a cell painted and both markers put by actions")
 
 
