@@ -122,6 +122,9 @@ void makeMapAccessible(TForm1 &form)
              }
              // A pointer moving over the cell with the left button held.
              form.Image1->MouseMove(LeftButton, cellMiddle(column), cellMiddle(row));
+         },
+         [pickUp] {
+             return pickUp->held ? "Put the " + pickUp->held->word + " here" : std::string("Paint");
          }},
         {"Put tank", [] { return std::string("Put the tank here"); },
          [&form, pickUp, &tankMarker](int column, int row) {

@@ -20,6 +20,11 @@ template <class... Where> struct AccessibleActionAt
     // reads it: the same action may do something else in another state.
     std::function<std::string()> Description;
     std::function<void(Where...)> Run;
+    // The default action's verb as it stands now, where it changes with the
+    // state (MSAA speaks it after the action); Name when not set.
+    std::function<std::string()> Verb = {};
+
+    std::string VerbNow() const { return Verb ? Verb() : Name; }
 };
 using AccessibleAction = AccessibleActionAt<>;
 using AccessibleCellAction = AccessibleActionAt<int, int>;

@@ -1,5 +1,6 @@
 #include "FormAccessible.h"
 
+#include "CellsAccessible.h"
 #include "Dpi.h"
 #include "NearestInDirection.h"
 #include "PaintedControl.h"
@@ -67,8 +68,15 @@ public:
         Child found;
         if (const HRESULT bad = find(child, found); bad != S_OK)
             return bad;
-        if (found.self || found.painted)
-            return found.self ? E_INVALIDARG : S_FALSE; // an element, not an object
+        if (found.self)
+            return E_INVALIDARG;
+        if (found.painted) {
+            // A table of cells is an object of its own, made only now.
+            if (!found.painted->driver->accessibleCells())
+                return S_FALSE; // an element, not an object
+            *object = newCellsAccessible(window(), paintedIndex(*found.painted), child.lVal);
+            return S_OK;
+        }
         return msaa::AccessibleObjectFromWindow(found.window, DWORD(OBJID_WINDOW), IID_IDispatch,
                                                 reinterpret_cast<void **>(object));
     }
@@ -187,8 +195,15 @@ public:
             form->form().PaintedControlAt(toDesigned(at.x, dpi), toDesigned(at.y, dpi));
         const std::vector<Painted> painted = paintedChildren(*form);
         for (std::size_t i = 0; i < painted.size(); ++i) {
-            if (painted[i].control == top)
-                return number(long(i + 1), child);
+            if (painted[i].control != top)
+                continue;
+            if (painted[i].driver->accessibleCells()) {
+                child->vt = VT_DISPATCH;
+                child->pdispVal =
+                    newCellsAccessible(window(), paintedIndex(painted[i]), long(i + 1));
+                return S_OK;
+            }
+            return number(long(i + 1), child);
         }
         return number(CHILDID_SELF, child); // the form's face, or decoration
     }

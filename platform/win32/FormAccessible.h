@@ -13,5 +13,6 @@ LRESULT answerFormAccessibility(HWND form, WPARAM w, LPARAM l);
 // A painted control's default action, which answerFormAccessibility's object
 // posts to the form so that it runs after the screen reader's call returns;
 // wParam is the control's place among the form's painted controls in the
-// stored order.
+// stored order, and lParam 0, or the child id of one of its cells
+// (CellsAccessible) for the cell's default action.
 constexpr UINT PaintedActionMessage = WM_APP + 0x42;

@@ -22,6 +22,9 @@ public:
 
     long accessibleRole() const override;
     std::wstring accessibleName() const override;
+    std::wstring defaultAction() const override;
+    void doDefaultAction() override;
+    const AccessibleCells *accessibleCells() const override;
 
     void paint(BackBuffer &buffer) override;
     void pointerPressed(WPARAM w, POINT at) override;

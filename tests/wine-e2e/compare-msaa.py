@@ -31,9 +31,9 @@ E_INVALIDARG = "0x80070057"
 BESIDE = [
     # The right-hand column's nearest to the map: the flag and the tank lie
     # as near, and the flag comes first.
-    (("Map", "GRAPHIC"), "RIGHT", "Flag/GRAPHIC"),
-    (("Map", "GRAPHIC"), "LEFT", "-"),
-    (("Tank", "GRAPHIC"), "LEFT", "Map/GRAPHIC"),
+    (("Map", "TABLE"), "RIGHT", "Flag/GRAPHIC"),
+    (("Map", "TABLE"), "LEFT", "-"),
+    (("Tank", "GRAPHIC"), "LEFT", "Map/TABLE"),
     # The field just above, not its label above that.
     (("Save", "PUSHBUTTON"), "UP", "Танков:/TEXT"),
     (("Save", "PUSHBUTTON"), "DOWN", "-"),
@@ -47,12 +47,13 @@ BESIDE = [
 DIRECTIONS = ("UP", "DOWN", "LEFT", "RIGHT")
 
 # The state bits a screen reader must find on a child of each role, beyond
-# CHECKED and FOCUSED, which the test tells: the pictures and the label are
-# text a user reads but cannot change; Save, which has no window, never takes
+# CHECKED and FOCUSED, which the test tells: the pictures without an action
+# and the label are text a user reads but cannot change; Save, which has no window, never takes
 # the keyboard focus; the child windows do. A shown child is never invisible
 # (a screen reader skips it) nor unavailable.
 STATES = {
     "GRAPHIC": {"READONLY"},
+    "TABLE": {"READONLY"},
     "STATICTEXT": {"READONLY"},
     "PUSHBUTTON": set(),
     "RADIOBUTTON": {"FOCUSABLE"},
@@ -60,6 +61,14 @@ STATES = {
 }
 JUDGED = {"READONLY", "FOCUSABLE", "FOCUSED", "CHECKED", "INVISIBLE", "UNAVAILABLE",
           "OFFSCREEN"}
+
+
+def kind_of(row):
+    """A child window; a table, an object of its own with no window, whose
+    cells are its children; or an element that the form's object tells."""
+    if row["role"] in ("RADIOBUTTON", "TEXT"):
+        return "window"
+    return "object" if row["role"] == "TABLE" else "element"
 
 
 def read_table(path):
@@ -126,6 +135,8 @@ def main():
             return
         bits = set() if state == "-" else set(state.split("+"))
         wanted = set(STATES[row["role"]])
+        if row["action"] != "-":
+            wanted.discard("READONLY")
         if checked == "1":
             wanted.add("CHECKED")
         if args.focused == row["name"] + "/" + row["role"]:
@@ -161,9 +172,13 @@ def main():
         compared = 2 if row["role"] == "STATICTEXT" else 4
         expect(f"{what}'s place", (x, y, w, h)[:compared], stored[:compared])
         windowed = row["role"] in ("RADIOBUTTON", "TEXT")
-        expect(f"{what}'s kind", kind, "window" if windowed else "element")
-        expect(f"{what}: the hit test at its centre", hit, "window" if windowed else str(number))
-        expect(f"{what}: the object at its centre", at_point, row["name"])
+        wanted_kind = kind_of(row)
+        expect(f"{what}'s kind", kind, wanted_kind)
+        expect(f"{what}: the hit test at its centre", hit,
+               str(number) if wanted_kind == "element" else wanted_kind)
+        # At a table's centre lies one of its cells, which the cells' test reads.
+        if wanted_kind != "object":
+            expect(f"{what}: the object at its centre", at_point, row["name"])
         if windowed:
             own = windows.get(str(number))
             if own is None:
@@ -186,8 +201,7 @@ def main():
         expect(f"{direction} from {'/'.join(start)}", reached, expected)
     listed = [line[1:] for line in lines if line[0] == "children"]
     expect("AccessibleChildren's list", listed[0] if listed else None,
-           [str(len(rows)), "".join("w" if row["role"] in ("RADIOBUTTON", "TEXT") else "e"
-                                    for row in rows)])
+           [str(len(rows)), "".join(kind_of(row)[0] for row in rows)])
     bad = [line for line in lines if line[0] == "bad"]
     if len(bad) != 2:
         problems.append(f"{len(bad)} lines of answers to bad ids, expected 2")

@@ -34,7 +34,8 @@
 //                           form's object answers for it: "child" id name
 //                           role state(its bits' names joined by +, or -)
 //                           default action value x y w h (client pixels)
-//                           kind(element or window) and what a screen
+//                           kind(element, window, or object: one with no
+//                           window of its own) and what a screen
 //                           reader finds at its centre: the form's hit test
 //                           (an id, window or self) and the name
 //                           AccessibleObjectFromPoint gives; for a child
@@ -45,11 +46,25 @@
 //                           "beside" id and what lies up, down, left and
 //                           right of it: name/role, or - for nothing;
 //                           "children" what AccessibleChildren lists: its
-//                           count, then e (element) or w (window) each;
+//                           count, then e (element), w (window) or o
+//                           (object) each;
 //                           "bad" the answers to ids that name no child:
 //                           name, child, role, place, action, navigation
 //   window-probe msaa-do NAME
 //                           the default action of the first child so named
+//   window-probe msaa-cells ID...
+//                           the form's child that is a table of cells, as
+//                           its own object: "table" its child count, its
+//                           fields (as "child" gives them), the answer to
+//                           its own default action, its first and last
+//                           child and whether it names its window (own);
+//                           then for each cell id "cell" id, its fields,
+//                           description, the table's hit test at its
+//                           centre, and the ids that navigation next,
+//                           previous, up, down, left and right give (- for
+//                           none)
+//   window-probe msaa-cell-do ID
+//                           the default action of that cell of the table
 //   window-probe resources PROGRAM.exe
 //                           its file version and product name from the
 //                           version resource, its icon's sizes, and whether
@@ -314,7 +329,9 @@ std::string roleOf(IAccessible &object, long id)
                  {ROLE_SYSTEM_STATICTEXT, "STATICTEXT"},
                  {ROLE_SYSTEM_RADIOBUTTON, "RADIOBUTTON"},
                  {ROLE_SYSTEM_TEXT, "TEXT"},
-                 {ROLE_SYSTEM_WINDOW, "WINDOW"}};
+                 {ROLE_SYSTEM_WINDOW, "WINDOW"},
+                 {ROLE_SYSTEM_TABLE, "TABLE"},
+                 {ROLE_SYSTEM_CELL, "CELL"}};
     VARIANT role;
     VariantInit(&role);
     if (FAILED(object.get_accRole(childId(id), &role)) || role.vt != VT_I4)
@@ -439,17 +456,54 @@ std::string windowCheck(IAccessible &object, HWND expected)
     return "own";
 }
 
-// The window that a child object stands for, or null.
+// The window of an object that a child id or a navigation gave: a child
+// window's own, or the form's for an object that has no window of its own
+// (a table of cells); null when it tells none.
+HWND windowOfObject(IDispatch &found)
+{
+    Held<IAccessible> object;
+    HWND window = nullptr;
+    if (SUCCEEDED(found.QueryInterface(IID_IAccessible, object.out())) && object.p)
+        WindowFromAccessibleObject(object.p, &window);
+    return window;
+}
+
+HWND formOf(IAccessible &form)
+{
+    HWND window = nullptr;
+    WindowFromAccessibleObject(&form, &window);
+    return window;
+}
+
+// The window that a child object stands for, or null: an object with no
+// window of its own names the form's, and is not a window's.
 HWND windowOfChild(IAccessible &form, long id)
 {
     Held<IDispatch> child;
     if (form.get_accChild(childId(id), &child.p) != S_OK || !child.p)
         return nullptr;
+    HWND window = windowOfObject(*child.p);
+    return window == formOf(form) ? nullptr : window;
+}
+
+// The object, with no window of its own, that a child id stands for.
+bool objectOfChild(IAccessible &form, long id, Held<IAccessible> &object)
+{
+    Held<IDispatch> child;
+    if (form.get_accChild(childId(id), &child.p) != S_OK || !child.p ||
+        windowOfObject(*child.p) != formOf(form))
+        return false;
+    return SUCCEEDED(child->QueryInterface(IID_IAccessible, object.out())) && object.p;
+}
+
+// A child's kind: a window, an object of its own with no window (a table),
+// or an element that the form's object answers for.
+std::string kindOf(IAccessible &form, long id)
+{
     Held<IAccessible> object;
-    HWND window = nullptr;
-    if (SUCCEEDED(child->QueryInterface(IID_IAccessible, object.out())) && object.p)
-        WindowFromAccessibleObject(object.p, &window);
-    return window;
+    return windowOfChild(form, id)           ? "window"
+           : objectOfChild(form, id, object) ? "object"
+                                             : "element";
 }
 
 bool clientObject(HWND window, Held<IAccessible> &object)
@@ -476,7 +530,8 @@ std::string hitTest(IAccessible &form, POINT at)
     VariantInit(&hit);
     if (FAILED(form.accHitTest(at.x, at.y, &hit)))
         return "?";
-    std::string out = hit.vt == VT_DISPATCH      ? "window"
+    std::string out = hit.vt == VT_DISPATCH
+                          ? (windowOfObject(*hit.pdispVal) == formOf(form) ? "object" : "window")
                       : hit.vt != VT_I4          ? "none"
                       : hit.lVal == CHILDID_SELF ? "self"
                                                  : std::to_string(hit.lVal);
@@ -527,6 +582,9 @@ std::string besideOf(IAccessible &form, long id, long direction)
         SUCCEEDED(found.pdispVal->QueryInterface(IID_IAccessible, object.out())))
         WindowFromAccessibleObject(object.p, &window);
     VariantClear(&found);
+    if (window && window == formOf(form)) // an object with no window, as it names itself
+        return textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF) + "/" +
+               roleOf(*object.p, CHILDID_SELF);
     Held<IAccessible> client;
     if (!window || !clientObject(window, client))
         return "?";
@@ -555,7 +613,8 @@ std::string navigation(IAccessible &form)
             break;
         }
         // A child window: its place among the ids is where get_accChild
-        // gives the same window.
+        // gives the same window; an object with no window, where it gives
+        // an object of the same name.
         Held<IAccessible> object;
         HWND window = nullptr;
         if (SUCCEEDED(next.pdispVal->QueryInterface(IID_IAccessible, object.out())))
@@ -564,6 +623,19 @@ std::string navigation(IAccessible &form)
         long count = 0;
         form.get_accChildCount(&count);
         long id = 1;
+        if (window && window == formOf(form)) {
+            const std::string name = textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF);
+            while (id <= count && (kindOf(form, id) != "object" ||
+                                   textOf(form, &IAccessible::get_accName, id) != name))
+                ++id;
+            if (id > count) {
+                names += "?";
+                break;
+            }
+            names += name + ",";
+            at = childId(id);
+            continue;
+        }
         while (id <= count && (!window || windowOfChild(form, id) != window))
             ++id;
         if (id > count) {
@@ -590,9 +662,11 @@ std::string childrenListed(IAccessible &form)
         return "?";
     std::string kinds = std::to_string(listed) + "\t";
     for (long i = 0; i < listed; ++i) {
-        kinds += children[std::size_t(i)].vt == VT_I4         ? 'e'
-                 : children[std::size_t(i)].vt == VT_DISPATCH ? 'w'
-                                                              : '?';
+        const VARIANT &child = children[std::size_t(i)];
+        kinds += child.vt == VT_I4 ? 'e'
+                 : child.vt == VT_DISPATCH
+                     ? (windowOfObject(*child.pdispVal) == formOf(form) ? 'o' : 'w')
+                     : '?';
         VariantClear(&children[std::size_t(i)]);
     }
     return kinds;
@@ -694,11 +768,12 @@ int msaa()
                            origin.y + place.top + place.bottom / 2};
         HWND window = windowOfChild(*object.p, id);
         std::printf("child\t%ld\t%s\t%s\t%s\t%s\n", id, fieldsOf(*object.p, id, form).c_str(),
-                    window ? "window" : "element", hitTest(*object.p, centre).c_str(),
+                    kindOf(*object.p, id).c_str(), hitTest(*object.p, centre).c_str(),
                     nameAtPoint(centre).c_str());
         Held<IAccessible> client;
         if (window && clientObject(window, client))
-            std::printf("window\t%ld\t%s\t%s\n", id, fieldsOf(*client.p, CHILDID_SELF, form).c_str(),
+            std::printf("window\t%ld\t%s\t%s\n", id,
+                        fieldsOf(*client.p, CHILDID_SELF, form).c_str(),
                         windowCheck(*client.p, window).c_str());
     }
     std::printf("navigate\t%s\n", navigation(*object.p).c_str());
@@ -739,6 +814,79 @@ int msaaDo(const std::string &name)
     return 1;
 }
 
+// The form's child that is a table of cells, as its own object.
+bool tableOf(HWND form, Held<IAccessible> &table)
+{
+    Held<IAccessible> object;
+    if (!form || !clientObject(form, object))
+        return false;
+    long count = 0;
+    object->get_accChildCount(&count);
+    for (long id = 1; id <= count; ++id) {
+        if (roleOf(*object.p, id) == "TABLE" && objectOfChild(*object.p, id, table))
+            return true;
+    }
+    return false;
+}
+
+// Where a navigation from a cell leads: a child id, "-" for nowhere, or
+// what else it gave.
+std::string cellBeside(IAccessible &table, long id, long direction)
+{
+    VARIANT found;
+    VariantInit(&found);
+    const HRESULT result = table.accNavigate(direction, childId(id), &found);
+    std::string out = result == S_FALSE   ? "-"
+                      : result != S_OK    ? hex(result)
+                      : found.vt == VT_I4 ? std::to_string(found.lVal)
+                                          : "?";
+    VariantClear(&found);
+    return out;
+}
+
+int msaaCells(int count, char **ids)
+{
+    HWND form = editorWindow();
+    Held<IAccessible> table;
+    if (!tableOf(form, table))
+        return 1;
+    long cells = 0;
+    table->get_accChildCount(&cells);
+    std::printf("table\t%ld\t%s\t%s\t%s\t%s\t%s\n", cells,
+                fieldsOf(*table.p, CHILDID_SELF, form).c_str(),
+                hex(table->accDoDefaultAction(childId(CHILDID_SELF))).c_str(),
+                cellBeside(*table.p, CHILDID_SELF, NAVDIR_FIRSTCHILD).c_str(),
+                cellBeside(*table.p, CHILDID_SELF, NAVDIR_LASTCHILD).c_str(),
+                windowCheck(*table.p, form).c_str());
+    POINT origin{0, 0};
+    ClientToScreen(form, &origin);
+    for (int i = 0; i < count; ++i) {
+        const long id = std::atol(ids[i]);
+        const RECT place = placeOf(*table.p, id, form);
+        const POINT centre{origin.x + place.left + place.right / 2,
+                           origin.y + place.top + place.bottom / 2};
+        std::printf("cell\t%ld\t%s\t%s\t%s", id, fieldsOf(*table.p, id, form).c_str(),
+                    textOf(*table.p, &IAccessible::get_accDescription, id).c_str(),
+                    hitTest(*table.p, centre).c_str());
+        for (long direction :
+             {NAVDIR_NEXT, NAVDIR_PREVIOUS, NAVDIR_UP, NAVDIR_DOWN, NAVDIR_LEFT, NAVDIR_RIGHT})
+            std::printf("\t%s", cellBeside(*table.p, id, direction).c_str());
+        std::printf("\n");
+    }
+    return 0;
+}
+
+// A cell's default action, as NVDA runs it on the navigator object.
+int msaaCellDo(long id)
+{
+    Held<IAccessible> table;
+    if (!tableOf(editorWindow(), table))
+        return 1;
+    const HRESULT result = table->accDoDefaultAction(childId(id));
+    std::printf("do\t%ld\t%s\n", id, hex(result).c_str());
+    return result == S_OK ? 0 : 1;
+}
+
 // A crash in one of Wine's stubs ends the probe at once, instead of waiting
 // in Wine's debugger until the test's time runs out.
 LONG WINAPI endOnCrash(EXCEPTION_POINTERS *exception)
@@ -775,7 +923,12 @@ int main(int argc, char **argv)
         return msaa();
     if (command == "msaa-do" && argc > 2)
         return msaaDo(argv[2]);
+    if (command == "msaa-cells")
+        return msaaCells(argc - 2, argv + 2);
+    if (command == "msaa-cell-do" && argc > 2)
+        return msaaCellDo(std::atol(argv[2]));
     std::fprintf(stderr, "usage: window-probe layout [DPI]|dpichange FROM TO|focus|errorbox|"
-                         "locale|msaa|resources EXE|msaa-do NAME\n");
+                         "locale|msaa|resources EXE|msaa-do NAME|msaa-cells ID...|"
+                         "msaa-cell-do ID\n");
     return 2;
 }
