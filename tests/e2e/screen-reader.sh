@@ -82,7 +82,8 @@ press 112 62; at 113 62; release
 "${as_user[@]}" "$work/bin/screen-reader.py" save
 
 wait_for_file "$home/cwd/Map.btl"
-expected=$(printf '%s\r\n' 7 0 0 3 4 2 3 6 2 6 19 19 | od -c)
+# The same bytes as the MSAA session saves under Wine.
+expected=$(grep -v '^#' "$here/../screen-reader-map.txt" | sed 's/$/\r/' | od -c)
 actual=$(od -c <"$home/cwd/Map.btl")
 [[ $actual == "$expected" ]] || fail "Map.btl differs:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
 echo "screen reader: Map.btl holds the typed count, both bricks and both markers"

@@ -3,8 +3,10 @@
 # every child's name, role, state bits, default action, value and place against
 # the table that the Linux screen-reader test reads (compare-msaa.py). Then a
 # screen-reader user's session: "Brick" chosen through its default action,
-# one cell painted with the pointer, a count typed, and "Save" pressed
-# through its default action; Map.btl must hold what the Linux session saves.
+# one cell painted with the pointer, a count typed, the map read as a table
+# of cells, a second cell painted and both markers placed through default
+# actions, and "Save" pressed through its default action; Map.btl must hold
+# what the Linux session saves (tests/screen-reader-map.txt).
 # Usage: msaa.sh EDITOR PROBE SOURCE_DIR
 set -euo pipefail
 editor=$1 probe=$2 source_dir=$3
@@ -44,9 +46,49 @@ python3 "$here/compare-msaa.py" "$table" "$ui" "$work/msaa" --checked Brick --va
     --focused "Танков:/TEXT" ||
     fail "the field's value is not the typed count, or the field has not the focus"
 
+# The map as a table of cells: the painted cell says so, the others are
+# empty; the corners, an edge and the centre lie where they are shown and
+# lead to their neighbours.
+cells=(1 2 20 21 45 47 211 400)
+probe msaa-cells "${cells[@]}" >"$work/cells" || fail "the probe found no table of cells: $(cat "$work/probe.out")"
+python3 "$here/compare-cells.py" "$ui" "$work/cells" 45=Brick ||
+    fail "the map's cells through MSAA differ:"$'\n'"$(cat "$work/cells")"
+echo "the map's cells through MSAA:"
+cat "$work/cells"
+
+# until_cell ID NAME [ACTION]: the cell's name, and default action, after an
+# action that returned at once and runs after it.
+until_cell() {
+    local id=$1 name=$2 action=${3:-Paint} i
+    for ((i = 0; i < 50; i++)); do
+        probe msaa-cells "$id" >"$work/cells" &&
+            python3 "$here/compare-cells.py" "$ui" "$work/cells" "$id=$name" --action "$action" \
+                >"$work/compared" && return 0
+        sleep 0.1
+    done
+    fail "cell $id is not $name with the action $action: $(cat "$work/compared")"
+}
+
+# A second brick through a cell's default action, as NVDA runs it on the
+# navigator object: column 6, row 2.
+probe msaa-cell-do 47 >/dev/null || fail "cell 47 refused its default action: $(cat "$work/probe.out")"
+until_cell 47 Brick
+# Each marker picked up by its own default action, and put down by a cell's,
+# which says so while the marker is held: the tank on (0, 0), the flag on
+# (19, 19).
+probe msaa-do Tank >/dev/null || fail "the tank refused its default action: $(cat "$work/probe.out")"
+until_cell 1 Empty "Put the tank here"
+probe msaa-cell-do 1 >/dev/null || fail "cell 1 refused its default action: $(cat "$work/probe.out")"
+until_cell 1 "Empty, tank"
+probe msaa-do Flag >/dev/null || fail "the flag refused its default action: $(cat "$work/probe.out")"
+until_cell 400 Empty "Put the flag here"
+probe msaa-cell-do 400 >/dev/null || fail "cell 400 refused its default action: $(cat "$work/probe.out")"
+until_cell 400 "Empty, flag"
+
 probe msaa-do Save >/dev/null || fail "Save refused its default action: $(cat "$work/probe.out")"
 wait_for_file "$work/cwd/Map.btl"
-expected=$(printf '%s\r\n' 7 20 11 3 4 2 | od -c)
+# The same bytes as the AT-SPI session saves on Linux.
+expected=$(grep -v '^#' "$source_dir/tests/screen-reader-map.txt" | sed 's/$/\r/' | od -c)
 actual=$(od -c <"$work/cwd/Map.btl")
 [[ $actual == "$expected" ]] || fail "Map.btl differs:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
-echo "msaa: the window reads as the table says; Brick and Save work through their actions"
+echo "msaa: the window reads as the table says; Brick, the cells, the markers and Save work through their actions"
