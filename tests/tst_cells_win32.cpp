@@ -1,0 +1,211 @@
+// The map as a table of cells through MSAA, in the editor's own process: the
+// table object that the form's object hands out for the map, its 400 cells'
+// names, descriptions, places and default actions, and what those actions
+// do to the model, the picture's owner and the markers. The cross-process
+// session (wine-e2e/msaa.sh) reads the same through COM; this one looks at
+// the model behind it as well. Run under Wine, on the session's X server.
+#include "MapCells.h"
+#include "ShownEditor.h"
+
+#include <doctest/doctest.h>
+
+#include <oleacc.h>
+
+#include <cwchar>
+#include <string>
+
+namespace {
+
+VARIANT childId(long id)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = id;
+    return v;
+}
+
+template <class Interface> struct Held
+{
+    Interface *p = nullptr;
+    Held() = default;
+    Held(const Held &) = delete;
+    Held &operator=(const Held &) = delete;
+    ~Held()
+    {
+        if (p)
+            p->Release();
+    }
+    Interface *operator->() const { return p; }
+};
+
+std::wstring textOf(IAccessible &object,
+                    HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR *), long id)
+{
+    BSTR text = nullptr;
+    const HRESULT result = (object.*ask)(childId(id), &text);
+    std::wstring out = FAILED(result) ? L"?" : text ? std::wstring(text) : std::wstring();
+    SysFreeString(text);
+    return out;
+}
+
+std::wstring nameOf(IAccessible &object, long id)
+{
+    return textOf(object, &IAccessible::get_accName, id);
+}
+
+std::wstring actionOf(IAccessible &object, long id)
+{
+    return textOf(object, &IAccessible::get_accDefaultAction, id);
+}
+
+long cellId(int column, int row)
+{
+    return row * GridSize + column + 1;
+}
+
+// The form's object, and the map's table object from it: the map is the
+// form's first child id.
+struct Objects
+{
+    ShownEditor editor;
+    Held<IAccessible> form;
+    Held<IAccessible> table;
+
+    Objects()
+    {
+        editor.settle();
+        REQUIRE(SUCCEEDED(AccessibleObjectFromWindow(editor.window(), DWORD(OBJID_CLIENT),
+                                                     IID_IAccessible,
+                                                     reinterpret_cast<void **>(&form.p))));
+        REQUIRE(nameOf(*form.p, 1) == L"Map");
+        Held<IDispatch> child;
+        REQUIRE(form->get_accChild(childId(1), &child.p) == S_OK);
+        REQUIRE(child.p);
+        REQUIRE(
+            SUCCEEDED(child->QueryInterface(IID_IAccessible, reinterpret_cast<void **>(&table.p))));
+    }
+
+    // A default action runs once the window's messages are handled.
+    void doDefaultAction(IAccessible &object, long id)
+    {
+        REQUIRE(object.accDoDefaultAction(childId(id)) == S_OK);
+        editor.settle();
+    }
+
+    long formChildNamed(const std::wstring &name)
+    {
+        long count = 0;
+        form->get_accChildCount(&count);
+        for (long id = 1; id <= count; ++id) {
+            if (nameOf(*form.p, id).rfind(name, 0) == 0)
+                return id;
+        }
+        FAIL("no child named " << std::string(name.begin(), name.end()));
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_CASE("the map's table object: its size, its cells' names, descriptions, roles and places")
+{
+    Objects o;
+    VARIANT role;
+    REQUIRE(o.table->get_accRole(childId(CHILDID_SELF), &role) == S_OK);
+    CHECK(role.lVal == ROLE_SYSTEM_TABLE);
+    long count = 0;
+    REQUIRE(o.table->get_accChildCount(&count) == S_OK);
+    CHECK(count == GridSize * GridSize);
+
+    const UINT dpi = o.editor.dpi();
+    POINT origin{0, 0};
+    ClientToScreen(o.editor.window(), &origin);
+    struct Case
+    {
+        int column, row;
+        const wchar_t *description;
+    };
+    for (const Case &c : {Case{0, 0, L"column 1, row 1"}, Case{19, 0, L"column 20, row 1"},
+                          Case{4, 2, L"column 5, row 3"}, Case{19, 19, L"column 20, row 20"}}) {
+        CAPTURE(c.column);
+        CAPTURE(c.row);
+        const long id = cellId(c.column, c.row);
+        CHECK(nameOf(*o.table.p, id) == L"Empty");
+        CHECK(textOf(*o.table.p, &IAccessible::get_accDescription, id) == c.description);
+        CHECK(actionOf(*o.table.p, id) == L"Paint");
+        REQUIRE(o.table->get_accRole(childId(id), &role) == S_OK);
+        CHECK(role.lVal == ROLE_SYSTEM_CELL);
+        VARIANT state;
+        REQUIRE(o.table->get_accState(childId(id), &state) == S_OK);
+        CHECK((state.lVal & STATE_SYSTEM_INVISIBLE) == 0);
+        long left = 0, top = 0, width = 0, height = 0;
+        REQUIRE(o.table->accLocation(&left, &top, &width, &height, childId(id)) == S_OK);
+        const RECT place = scaled(TRect{o.editor.form.Image1->Left() + c.column * CellSize,
+                                        o.editor.form.Image1->Top() + c.row * CellSize,
+                                        o.editor.form.Image1->Left() + (c.column + 1) * CellSize,
+                                        o.editor.form.Image1->Top() + (c.row + 1) * CellSize},
+                                  dpi);
+        CHECK(left == origin.x + place.left);
+        CHECK(top == origin.y + place.top);
+        CHECK(width == place.right - place.left);
+        CHECK(height == place.bottom - place.top);
+        VARIANT hit;
+        REQUIRE(o.table->accHitTest(left + width / 2, top + height / 2, &hit) == S_OK);
+        CHECK(hit.vt == VT_I4);
+        CHECK(hit.lVal == id);
+    }
+}
+
+TEST_CASE("ids that name no cell are refused, and the table itself has no action")
+{
+    Objects o;
+    for (long id : {-1L, long(GridSize * GridSize + 1)}) {
+        CAPTURE(id);
+        BSTR name = nullptr;
+        CHECK(o.table->get_accName(childId(id), &name) == E_INVALIDARG);
+        CHECK(o.table->accDoDefaultAction(childId(id)) == E_INVALIDARG);
+    }
+    CHECK(o.table->accDoDefaultAction(childId(CHILDID_SELF)) == DISP_E_MEMBERNOTFOUND);
+}
+
+TEST_CASE("a cell's default action paints it with the chosen tile, as the pointer does")
+{
+    Objects o;
+    o.editor.form.RadioButton2->setChecked(true); // Brick
+    o.editor.settle();
+    o.doDefaultAction(*o.table.p, cellId(6, 2));
+    CHECK(nameOf(*o.table.p, cellId(6, 2)) == L"Brick");
+    CHECK(Map.readCell(6, 2) == Tile::Brick);
+    // Its neighbours keep what they held.
+    CHECK(nameOf(*o.table.p, cellId(5, 2)) == L"Empty");
+    CHECK(nameOf(*o.table.p, cellId(6, 3)) == L"Empty");
+}
+
+TEST_CASE("each marker is picked up by its default action and put down by a cell's")
+{
+    Objects o;
+    struct Case
+    {
+        const wchar_t *marker;
+        TImage *TForm1::*image;
+        int column, row;
+        const wchar_t *verb;
+        const wchar_t *name;
+    };
+    for (const Case &c :
+         {Case{L"Tank", &TForm1::Image9, 0, 0, L"Put the tank here", L"Empty, tank"},
+          Case{L"Flag", &TForm1::Image8, 19, 19, L"Put the flag here", L"Empty, flag"}}) {
+        CAPTURE(std::string(c.marker, c.marker + wcslen(c.marker)));
+        const long marker = o.formChildNamed(c.marker);
+        CHECK(actionOf(*o.form.p, marker) == L"Pick up");
+        o.doDefaultAction(*o.form.p, marker);
+        CHECK(actionOf(*o.table.p, cellId(c.column, c.row)) == c.verb);
+        o.doDefaultAction(*o.table.p, cellId(c.column, c.row));
+        CHECK(nameOf(*o.table.p, cellId(c.column, c.row)) == c.name);
+        CHECK(markerCell(*o.editor.form.Image1, *(o.editor.form.*c.image)) ==
+              MapCell{c.column, c.row});
+        // Put down, it no longer changes what a cell's action does.
+        CHECK(actionOf(*o.table.p, cellId(c.column, c.row)) == L"Paint");
+    }
+}
