@@ -6,7 +6,8 @@
 #   choose: checks the tree and the field's label, picks "Brick" through its
 #           action and types COUNT through the field's editable text.
 #   cells:  reads the map as a table (a cell the pointer painted, its place),
-#           paints a cell through its first action, hearing its new name,
+#           paints a cell with "Crate", chosen through its action, through
+#           the cell's first action, hearing its new name,
 #           puts the tank on a cell through the cell's action for it, and
 #           the flag by picking it up and pressing a cell.
 #   save:   presses "Save" through its action.
@@ -192,7 +193,11 @@ def cells():
         fail(f"the painted cell lies at {extents}, the map at {map_x},{map_y}")
 
     # The first action paints with the chosen tile, and a screen reader that
-    # holds the cell hears its new name.
+    # holds the cell hears its new name: a second tile, chosen through its
+    # radio button's action.
+    crate = child_named(window, "Crate", "RADIO_BUTTON")
+    do_action(crate, action_of("Crate"))
+    until(lambda: checked(crate), "Crate is not chosen")
     target = cell_at(table, 6, 2)
     if target.name != "Empty":
         fail(f"the cell at column 6, row 2 starts as {target.name!r}")
@@ -214,7 +219,7 @@ def cells():
     until_with_events(lambda: 2 * GRID + 6 in heard,
                       f"no new name heard for the painted cell (heard {heard})")
     pyatspi.Registry.deregisterEventListener(hear, "object:property-change:accessible-name")
-    if target.name != "Brick":
+    if target.name != "Crate":
         fail(f"the cell painted through its action is {target.name!r}")
 
     # The tank by the cell's own action for it.

@@ -77,7 +77,7 @@ start_editor "$work/bin/tank-map-editor" "$home/cwd" "$home/runtime" "${as_user[
 # The pointer paints one cell, (4, 2), with what the screen reader chose: the
 # press paints nothing, the move its cell.
 press 112 62; at 113 62; release
-# Brick again at (6, 2), the tank at (0, 0) and the flag at (19, 19).
+# A crate at (6, 2), the tank at (0, 0) and the flag at (19, 19).
 "${as_user[@]}" "$work/bin/screen-reader.py" cells
 "${as_user[@]}" "$work/bin/screen-reader.py" save
 
@@ -86,4 +86,4 @@ wait_for_file "$home/cwd/Map.btl"
 expected=$(grep -v '^#' "$here/../screen-reader-map.txt" | sed 's/$/\r/' | od -c)
 actual=$(od -c <"$home/cwd/Map.btl")
 [[ $actual == "$expected" ]] || fail "Map.btl differs:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
-echo "screen reader: Map.btl holds the typed count, both bricks and both markers"
+echo "screen reader: Map.btl holds the typed count, both tiles and both markers"

@@ -4,7 +4,7 @@
 # the table that the Linux screen-reader test reads (compare-msaa.py). Then a
 # screen-reader user's session: "Brick" chosen through its default action,
 # one cell painted with the pointer, a count typed, the map read as a table
-# of cells, a second cell painted and both markers placed through default
+# of cells, a second cell painted with a second tile and both markers placed through default
 # actions, and "Save" pressed through its default action; Map.btl must hold
 # what the Linux session saves (tests/screen-reader-map.txt).
 # Usage: msaa.sh EDITOR PROBE SOURCE_DIR
@@ -69,10 +69,19 @@ until_cell() {
     fail "cell $id is not $name with the action $action: $(cat "$work/compared")"
 }
 
-# A second brick through a cell's default action, as NVDA runs it on the
-# navigator object: column 6, row 2.
+# A second tile, chosen through its radio button's default action, painted
+# through a cell's, as NVDA runs it on the navigator object: a crate on
+# column 6, row 2.
+probe msaa-do Crate >/dev/null || fail "Crate refused its default action: $(cat "$work/probe.out")"
+for ((i = 0; i < 50; i++)); do
+    probe msaa >"$work/msaa" &&
+        python3 "$here/compare-msaa.py" "$table" "$ui" "$work/msaa" --checked Crate --value 7 \
+            --focused "Танков:/TEXT" >"$work/compared" && break
+    sleep 0.1
+done
+((i < 50)) || fail "Crate's default action did not choose it: $(cat "$work/compared")"
 probe msaa-cell-do 47 >/dev/null || fail "cell 47 refused its default action: $(cat "$work/probe.out")"
-until_cell 47 Brick
+until_cell 47 Crate
 # Each marker picked up by its own default action, and put down by a cell's,
 # which says so while the marker is held: the tank on (0, 0), the flag on
 # (19, 19).
