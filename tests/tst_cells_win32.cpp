@@ -209,3 +209,42 @@ TEST_CASE("each marker is picked up by its default action and put down by a cell
         CHECK(actionOf(*o.table.p, cellId(c.column, c.row)) == L"Paint");
     }
 }
+
+TEST_CASE("navigation over the cells, and from the table to what lies beside it")
+{
+    Objects o;
+    // 0 for nowhere, as S_FALSE says it.
+    const auto beside = [&o](long from, long direction) {
+        VARIANT found;
+        VariantInit(&found);
+        const HRESULT result = o.table->accNavigate(direction, childId(from), &found);
+        const long id = result == S_OK && found.vt == VT_I4 ? found.lVal
+                        : result == S_FALSE                 ? 0
+                                                            : -1;
+        VariantClear(&found);
+        return id;
+    };
+    struct Case
+    {
+        long from, direction, to;
+    };
+    const long last = GridSize * GridSize;
+    for (const Case &c :
+         {Case{CHILDID_SELF, NAVDIR_FIRSTCHILD, 1}, Case{CHILDID_SELF, NAVDIR_LASTCHILD, last},
+          Case{1, NAVDIR_NEXT, 2}, Case{20, NAVDIR_NEXT, 21}, Case{21, NAVDIR_PREVIOUS, 20},
+          Case{1, NAVDIR_PREVIOUS, 0}, Case{last, NAVDIR_NEXT, 0}, Case{45, NAVDIR_UP, 25},
+          Case{45, NAVDIR_DOWN, 65}, Case{45, NAVDIR_LEFT, 44}, Case{45, NAVDIR_RIGHT, 46},
+          Case{1, NAVDIR_UP, 0}, Case{21, NAVDIR_LEFT, 0}, Case{20, NAVDIR_RIGHT, 0},
+          Case{last, NAVDIR_DOWN, 0}, Case{45, NAVDIR_FIRSTCHILD, 0}}) {
+        CAPTURE(c.from);
+        CAPTURE(c.direction);
+        CHECK(beside(c.from, c.direction) == c.to);
+    }
+    // The form's next child after the map is the painted Save button, which
+    // only the form can name: a child id from the table would name a cell.
+    VARIANT found;
+    VariantInit(&found);
+    const HRESULT result = o.table->accNavigate(NAVDIR_NEXT, childId(CHILDID_SELF), &found);
+    CHECK_FALSE((result == S_OK && found.vt == VT_I4));
+    VariantClear(&found);
+}

@@ -374,6 +374,13 @@ private:
         self.lVal = m_idOnForm;
         const HRESULT result = form->accNavigate(direction, self, end);
         form->Release();
+        // A child id from here would name a cell: a sibling that the form
+        // tells only by its id there cannot be given, and a screen reader
+        // asks the form instead.
+        if (result == S_OK && end->vt != VT_DISPATCH) {
+            msaa::VariantClear(end);
+            return DISP_E_MEMBERNOTFOUND;
+        }
         return result;
     }
 
