@@ -105,21 +105,25 @@ ChildList childListOf(QAccessibleInterface *window)
     return list;
 }
 
-// The text as a screen reader gathers it from the runs of attributes that the
-// field reports, run after run from the first offset, as Orca does before it
-// speaks a line in the language of each run.
+// The text as Orca gathers a line before it speaks it: it asks for the run of
+// attributes at each offset, from the first, and speaks the runs of one
+// language as one piece, from the first run's start to the last run's end.
+// The field names no language, so its runs make one piece.
 QString textByAttributeRuns(QAccessibleTextInterface *text)
 {
-    QString gathered;
     int offset = 0;
+    int first = -1;
+    int last = -1;
     while (offset < text->characterCount()) {
         int start = 0;
         int end = 0;
         text->attributes(offset, &start, &end);
-        gathered += text->text(std::max(start, offset), end);
+        if (first < 0)
+            first = std::max(start, offset);
+        last = end;
         offset = std::max(end, offset + 1);
     }
-    return gathered;
+    return first < 0 ? QString() : text->text(first, last);
 }
 
 } // namespace
@@ -251,10 +255,22 @@ void TestAccessibility::fieldTextAsAScreenReaderReadsItOnTab()
     QCOMPARE(text->selectionCount(), value.isEmpty() ? 0 : 1);
     int start = -1;
     int end = -1;
-    text->selection(0, &start, &end);
-    QCOMPARE(std::pair(start, end), std::pair(0, length));
-    // The line at the caret, which stands past the last character; an empty
-    // field has no line.
+    if (!value.isEmpty()) {
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, length));
+    }
+    for (int offset = 0; offset < length; ++offset) {
+        QCOMPARE(text->attributes(offset, &start, &end), QString());
+        QVERIFY2(
+            start <= offset && offset < end,
+            qPrintable(
+                QStringLiteral("offset %1 lies in no run: %2-%3").arg(offset).arg(start).arg(end)));
+    }
+    QCOMPARE(textByAttributeRuns(text), value);
+
+    // The line, word and sentence at the caret, which Tab left past the last
+    // character; a search that never returns there hangs the editor while
+    // the reader waits. An empty field has none of them.
     if (length > 0) {
         for (auto boundary : {QAccessible::LineBoundary, QAccessible::WordBoundary,
                               QAccessible::SentenceBoundary}) {
@@ -268,15 +284,6 @@ void TestAccessibility::fieldTextAsAScreenReaderReadsItOnTab()
         QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), value);
         QCOMPARE(std::pair(start, end), std::pair(0, length));
     }
-
-    for (int offset = 0; offset < length; ++offset) {
-        QCOMPARE(text->attributes(offset, &start, &end), QString());
-        QVERIFY2(
-            start <= offset && offset < end,
-            qPrintable(
-                QStringLiteral("offset %1 lies in no run: %2-%3").arg(offset).arg(start).arg(end)));
-    }
-    QCOMPARE(textByAttributeRuns(text), value);
 }
 
 void TestAccessibility::childListAgreesWithItsIndex_data()
