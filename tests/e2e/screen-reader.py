@@ -5,8 +5,9 @@
 # Usage: screen-reader.py field VALUE | choose COUNT | cells | save
 #   field:  the field has just taken the focus by Tab: it holds VALUE, all of
 #           it selected, and reads whole as a screen reader gathers it.
-#   choose: checks the tree and the field's label, picks "Brick" through its
-#           action and types COUNT through the field's editable text.
+#   choose: checks the tree and the field's label, hears "Brick" as 2 of 6,
+#           picks it through its action and types COUNT through the
+#           field's editable text.
 #   cells:  reads the map as a table (a cell the pointer painted, its place),
 #           paints a cell through its first action, hearing its new name,
 #           puts the tank on a cell through the cell's action for it, and
@@ -101,6 +102,23 @@ def checked(node):
     return node.getState().contains(pyatspi.STATE_CHECKED)
 
 
+# A radio button's place in its group, 1-based, as Orca 48 finds it when
+# its toolkit gives no relation for the group: the posinset and setsize
+# attributes, or else the showing children of its parent with its role, in
+# their order.
+def place_in_group(button):
+    attributes = button.getAttributes()
+    given = dict(attribute.split(":", 1) for attribute in attributes if ":" in attribute)
+    if "posinset" in given and "setsize" in given:
+        return int(given["posinset"]), int(given["setsize"])
+    members = [child for child in button.parent
+               if child.getRole() == button.getRole()
+               and child.getState().contains(pyatspi.STATE_SHOWING)]
+    if button not in members:
+        return 0, len(members)
+    return members.index(button) + 1, len(members)
+
+
 def choose(count):
     window = editor_window()
     if window.getRole() != pyatspi.ROLE_FRAME or window.name != "Editor":
@@ -125,6 +143,9 @@ def choose(count):
 
     white_block = child_named(window, "White block", "RADIO_BUTTON")
     brick = child_named(window, "Brick", "RADIO_BUTTON")
+    place = place_in_group(brick)
+    if place != (2, 6):
+        fail(f"Brick reads as {place[0]} of {place[1]}, not 2 of 6")
     do_action(brick, action_of("Brick"))
     until(lambda: checked(brick) and not checked(white_block), "Brick is not chosen")
 
@@ -133,7 +154,7 @@ def choose(count):
     shown = text.getText(0, text.characterCount)
     if shown != count:
         fail(f"the field holds {shown!r} after typing {count!r}")
-    print(f"screen reader: tree as expected; Brick chosen; {count!r} typed")
+    print(f"screen reader: tree as expected; Brick, 2 of 6, chosen; {count!r} typed")
 
 
 # The text as Orca gathers a line before it speaks it: it asks for the run of
