@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
 #include <QtTest>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -101,6 +105,27 @@ ChildList childListOf(QAccessibleInterface *window)
     return list;
 }
 
+// The text as Orca gathers a line before it speaks it: it asks for the run of
+// attributes at each offset, from the first, and speaks the runs of one
+// language as one piece, from the first run's start to the last run's end.
+// The field names no language, so its runs make one piece.
+QString textByAttributeRuns(QAccessibleTextInterface *text)
+{
+    int offset = 0;
+    int first = -1;
+    int last = -1;
+    while (offset < text->characterCount()) {
+        int start = 0;
+        int end = 0;
+        text->attributes(offset, &start, &end);
+        if (first < 0)
+            first = std::max(start, offset);
+        last = end;
+        offset = std::max(end, offset + 1);
+    }
+    return first < 0 ? QString() : text->text(first, last);
+}
+
 } // namespace
 
 // The window as a screen reader meets it through Qt's accessibility layer,
@@ -114,6 +139,8 @@ private slots:
     void controlsAsAScreenReaderSeesThem_data();
     void controlsAsAScreenReaderSeesThem();
     void fieldIsLabelledByTheLabel();
+    void fieldTextAsAScreenReaderReadsItOnTab_data();
+    void fieldTextAsAScreenReaderReadsItOnTab();
     void childListAgreesWithItsIndex_data();
     void childListAgreesWithItsIndex();
     void pointFindsOnlyAListedControl();
@@ -190,6 +217,72 @@ void TestAccessibility::fieldIsLabelledByTheLabel()
                  qPrintable(control->objectName()));
         QVERIFY2(accessible(control)->relations(QAccessible::Labelled).isEmpty(),
                  qPrintable(control->objectName()));
+    }
+}
+
+void TestAccessibility::fieldTextAsAScreenReaderReadsItOnTab_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("one digit") << "7";
+    QTest::newRow("two digits, as at start") << "20";
+    QTest::newRow("three digits") << "207";
+    QTest::newRow("words and a space") << "Танков 20";
+    QTest::newRow("empty") << "";
+}
+
+// Tab selects the whole field as it takes the focus; a screen reader then
+// reads the selection and the line at the caret, and speaks that line run of
+// attributes by run. Every offset must lie in a run, or the reader drops the
+// characters that no run holds.
+void TestAccessibility::fieldTextAsAScreenReaderReadsItOnTab()
+{
+    QFETCH(QString, value);
+
+    auto *field = qobject_cast<QLineEdit *>(qtWidget(*form->Edit1));
+    QVERIFY(field);
+    field->setText(value);
+    formWidget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QTest::keyClick(window(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), field);
+
+    QAccessibleTextInterface *text = accessible(field)->textInterface();
+    QVERIFY(text);
+    const int length = int(value.size());
+    QCOMPARE(text->characterCount(), length);
+    QCOMPARE(text->text(0, length), value);
+    QCOMPARE(text->cursorPosition(), length);
+    QCOMPARE(text->selectionCount(), value.isEmpty() ? 0 : 1);
+    int start = -1;
+    int end = -1;
+    if (!value.isEmpty()) {
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, length));
+    }
+    for (int offset = 0; offset < length; ++offset) {
+        QCOMPARE(text->attributes(offset, &start, &end), QString());
+        QVERIFY2(
+            start <= offset && offset < end,
+            qPrintable(
+                QStringLiteral("offset %1 lies in no run: %2-%3").arg(offset).arg(start).arg(end)));
+    }
+    QCOMPARE(textByAttributeRuns(text), value);
+
+    // The line, word and sentence at the caret, which Tab left past the last
+    // character; a search that never returns there hangs the editor while
+    // the reader waits. An empty field has none of them.
+    if (length > 0) {
+        for (auto boundary : {QAccessible::LineBoundary, QAccessible::WordBoundary,
+                              QAccessible::SentenceBoundary}) {
+            text->textAtOffset(length, boundary, &start, &end);
+            QVERIFY2(start >= 0 && start < end && end == length,
+                     qPrintable(QStringLiteral("unit %1 at the end: %2-%3")
+                                    .arg(int(boundary))
+                                    .arg(start)
+                                    .arg(end)));
+        }
+        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), value);
+        QCOMPARE(std::pair(start, end), std::pair(0, length));
     }
 }
 

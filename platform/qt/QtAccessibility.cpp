@@ -1,7 +1,9 @@
 #include "QtAccessibility.h"
 
+#include "QtAccessibleEdit.h"
 #include "QtAccessibleTable.h"
 #include "QtBackend.h"
+#include "QtEdit.h"
 #include "QtForm.h"
 #include "QtImage.h"
 #include "TForm.h"
@@ -70,6 +72,8 @@ QAccessibleInterface *accessibleControl(const QString &className, QObject *objec
         return new AccessibleForm(static_cast<QtForm *>(widget));
     if (className == QLatin1String("QtImage"))
         return new AccessibleImage(static_cast<QtImage *>(widget));
+    if (className == QLatin1String("QtEdit"))
+        return new AccessibleEdit(static_cast<QtEdit *>(widget));
     return nullptr;
 }
 

@@ -12,4 +12,6 @@
 //   carries the tile's name already.
 // - An image with accessible cells (TImage::setAccessibleCells) is a table
 //   of them instead (QtAccessibleTable.h).
+// - An edit field tells its text as one run of attributes, so that a screen
+//   reader speaks all of it (QtAccessibleEdit.h).
 void installAccessibility();

@@ -2,9 +2,12 @@
 # The editor as a screen reader meets it over AT-SPI: the tree it reads and
 # the actions it offers. The system interpreter, not the first python3 on the
 # PATH, since that is where Debian's python3-pyatspi is.
-# Usage: screen-reader.py choose COUNT | cells | save
-#   choose: checks the tree and the field's label, picks "Brick" through its
-#           action and types COUNT through the field's editable text.
+# Usage: screen-reader.py field VALUE | choose COUNT | cells | save
+#   field:  the field has just taken the focus by Tab: it holds VALUE, all of
+#           it selected, and reads whole as a screen reader gathers it.
+#   choose: checks the tree and the field's label, hears "Brick" as 2 of 6,
+#           picks it through its action and types COUNT through the
+#           field's editable text.
 #   cells:  reads the map as a table (a cell the pointer painted, its place),
 #           paints a cell with "Crate", chosen through its action, through
 #           the cell's first action, hearing its new name,
@@ -100,6 +103,23 @@ def checked(node):
     return node.getState().contains(pyatspi.STATE_CHECKED)
 
 
+# A radio button's place in its group, 1-based, as Orca 48 finds it when
+# its toolkit gives no relation for the group: the posinset and setsize
+# attributes, or else the showing children of its parent with its role, in
+# their order.
+def place_in_group(button):
+    attributes = button.getAttributes()
+    given = dict(attribute.split(":", 1) for attribute in attributes if ":" in attribute)
+    if "posinset" in given and "setsize" in given:
+        return int(given["posinset"]), int(given["setsize"])
+    members = [child for child in button.parent
+               if child.getRole() == button.getRole()
+               and child.getState().contains(pyatspi.STATE_SHOWING)]
+    if button not in members:
+        return 0, len(members)
+    return members.index(button) + 1, len(members)
+
+
 def choose(count):
     window = editor_window()
     if window.getRole() != pyatspi.ROLE_FRAME or window.name != "Editor":
@@ -124,6 +144,9 @@ def choose(count):
 
     white_block = child_named(window, "White block", "RADIO_BUTTON")
     brick = child_named(window, "Brick", "RADIO_BUTTON")
+    place = place_in_group(brick)
+    if place != (2, 6):
+        fail(f"Brick reads as {place[0]} of {place[1]}, not 2 of 6")
     do_action(brick, action_of("Brick"))
     until(lambda: checked(brick) and not checked(white_block), "Brick is not chosen")
 
@@ -132,7 +155,49 @@ def choose(count):
     shown = text.getText(0, text.characterCount)
     if shown != count:
         fail(f"the field holds {shown!r} after typing {count!r}")
-    print(f"screen reader: tree as expected; Brick chosen; {count!r} typed")
+    print(f"screen reader: tree as expected; Brick, 2 of 6, chosen; {count!r} typed")
+
+
+# The text as Orca gathers a line before it speaks it: it asks for the run of
+# attributes at each offset, from the first, and speaks the runs of one
+# language as one piece, from the first run's start to the last run's end.
+# The field names no language, so its runs make one piece.
+def text_by_attribute_runs(text):
+    offset = 0
+    first = last = None
+    while offset < text.characterCount:
+        _attributes, start, end = text.getAttributeRun(offset, False)
+        first = max(start, offset) if first is None else first
+        last = end
+        offset = max(end, offset + 1)
+    return "" if first is None else text.getText(first, last)
+
+
+def field(value):
+    from gi.repository import GLib
+
+    window = editor_window()
+    entry = child_named(window, "Танков:", "TEXT")
+    until(lambda: entry.getState().contains(pyatspi.STATE_FOCUSED), "the field has no focus")
+    text = entry.queryText()
+    length = len(value)
+    selections = [text.getSelection(i) for i in range(text.getNSelections())]
+    answers = (text.getText(0, -1), text.caretOffset, selections)
+    if answers != (value, length, [(0, length)]):
+        fail(f"the field answers text, caret and selections {answers}")
+    gathered = text_by_attribute_runs(text)
+    if gathered != value:
+        fail(f"a screen reader gathers {gathered!r} from the field's runs, not {value!r}")
+    # The unit at the caret, past the last character: Qt's own search for it
+    # never returned, and the editor stopped answering.
+    for boundary in (pyatspi.TEXT_BOUNDARY_WORD_START, pyatspi.TEXT_BOUNDARY_LINE_START):
+        try:
+            unit = tuple(text.getTextAtOffset(length, boundary))
+        except GLib.GError as error:
+            fail(f"the unit {boundary} at the caret: {error}")
+        if unit != (value, 0, length):
+            fail(f"the unit {boundary} at the caret is {unit}")
+    print(f"screen reader: the field reads {value!r} whole, all of it selected")
 
 
 GRID = 20
@@ -251,11 +316,13 @@ def save():
 
 
 if __name__ == "__main__":
-    if sys.argv[1:2] == ["choose"] and len(sys.argv) == 3:
+    if sys.argv[1:2] == ["field"] and len(sys.argv) == 3:
+        field(sys.argv[2])
+    elif sys.argv[1:2] == ["choose"] and len(sys.argv) == 3:
         choose(sys.argv[2])
     elif sys.argv[1:] == ["cells"]:
         cells()
     elif sys.argv[1:] == ["save"]:
         save()
     else:
-        fail("usage: screen-reader.py choose COUNT | cells | save")
+        fail("usage: screen-reader.py field VALUE | choose COUNT | cells | save")

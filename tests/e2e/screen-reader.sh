@@ -2,8 +2,8 @@
 # A screen-reader user's session over the real AT-SPI bridge: a private D-Bus
 # session with the accessibility bus on it, a screen reader's switch turned
 # on, and the editor driven through what AT-SPI offers: its tree, the field's
-# label, the "Brick" and "Save" actions, the field's editable text, and the
-# map as a table of cells. One cell is painted with the pointer and read back
+# label, the "Brick" and "Save" actions, the field's text as Tab leaves it
+# and its editable text, and the map as a table of cells. One cell is painted with the pointer and read back
 # through its cell; another is painted, and the tank and the flag put on
 # cells, through the cells' actions. Map.btl is then compared byte for byte.
 # Usage: screen-reader.sh EDITOR
@@ -73,6 +73,9 @@ a11y_bus org.freedesktop.DBus.Properties.Set \
 start_editor "$work/bin/tank-map-editor" "$home/cwd" "$home/runtime" "${as_user[@]}"
 [[ $(ps -o user= -p "$editor_pid") != root ]] || [[ ${#as_user[@]} -eq 0 ]] || fail "the editor runs as root"
 
+# Tab from the palette to the field, as a user who cannot see it moves.
+xdotool windowfocus --sync "$window" key Tab
+"${as_user[@]}" "$work/bin/screen-reader.py" field 20
 "${as_user[@]}" "$work/bin/screen-reader.py" choose 7
 # The pointer paints one cell, (4, 2), with what the screen reader chose: the
 # press paints nothing, the move its cell.
