@@ -11,8 +11,11 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -247,4 +250,164 @@ TEST_CASE("navigation over the cells, and from the table to what lies beside it"
     const HRESULT result = o.table->accNavigate(NAVDIR_NEXT, childId(CHILDID_SELF), &found);
     CHECK_FALSE((result == S_OK && found.vt == VT_I4));
     VariantClear(&found);
+}
+
+namespace {
+
+std::string narrow(const std::wstring &text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        out += c < 128 ? char(c) : '?';
+    return out;
+}
+
+// What a screen reader hears of the window's changes: each WinEvent that the
+// editor raises, found again through AccessibleObjectFromEvent as a screen
+// reader finds it, and described by what it finds. The hook is out of
+// context, as a screen reader's in another process is; its events come while
+// the editor handles its messages.
+class HeardEvents
+{
+public:
+    HeardEvents()
+    {
+        s_raised.clear();
+        m_hook =
+            SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                            &HeardEvents::heard, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        REQUIRE(m_hook);
+    }
+    HeardEvents(const HeardEvents &) = delete;
+    HeardEvents &operator=(const HeardEvents &) = delete;
+    ~HeardEvents() { UnhookWinEvent(m_hook); }
+
+    void clear() { s_raised.clear(); }
+
+    // "name Brick: column 7, row 3" or "location Tank", as the object that
+    // each event names reads now.
+    std::vector<std::string> described() const
+    {
+        std::vector<std::string> found;
+        for (const Raised &event : s_raised) {
+            Held<IAccessible> object;
+            VARIANT child;
+            VariantInit(&child);
+            if (FAILED(AccessibleObjectFromEvent(event.window, event.object, event.child, &object.p,
+                                                 &child)) ||
+                !object.p || child.vt != VT_I4) {
+                found.push_back("unresolved");
+                continue;
+            }
+            std::string line = event.kind == EVENT_OBJECT_NAMECHANGE ? "name " : "location ";
+            line += narrow(nameOf(*object.p, child.lVal));
+            const std::wstring description =
+                textOf(*object.p, &IAccessible::get_accDescription, child.lVal);
+            if (!description.empty())
+                line += ": " + narrow(description);
+            found.push_back(line);
+        }
+        return found;
+    }
+
+private:
+    struct Raised
+    {
+        DWORD kind;
+        HWND window;
+        LONG object;
+        LONG child;
+    };
+
+    static void CALLBACK heard(HWINEVENTHOOK, DWORD kind, HWND window, LONG object, LONG child,
+                               DWORD, DWORD)
+    {
+        s_raised.push_back({kind, window, object, child});
+    }
+
+    static inline std::vector<Raised> s_raised;
+    HWINEVENTHOOK m_hook = nullptr;
+};
+
+bool has(const std::vector<std::string> &heard, const std::string &line)
+{
+    return std::find(heard.begin(), heard.end(), line) != heard.end();
+}
+
+// A designed point of the form in device pixels, as a pointer message's
+// coordinates.
+LPARAM pointerAt(const ShownEditor &editor, int x, int y)
+{
+    return MAKELPARAM(scaled(x, editor.dpi()), scaled(y, editor.dpi()));
+}
+
+// A press, a move and a release of the left button, as a hand drags.
+void drag(ShownEditor &editor, POINT from, POINT to)
+{
+    SendMessageW(editor.window(), WM_LBUTTONDOWN, MK_LBUTTON, pointerAt(editor, from.x, from.y));
+    SendMessageW(editor.window(), WM_MOUSEMOVE, MK_LBUTTON, pointerAt(editor, to.x, to.y));
+    SendMessageW(editor.window(), WM_LBUTTONUP, 0, pointerAt(editor, to.x, to.y));
+    editor.settle();
+}
+
+} // namespace
+
+TEST_CASE("a screen reader hears each cell and marker change from an event that leads back to it")
+{
+    Objects o;
+    o.editor.form.RadioButton2->setChecked(true); // Brick
+    o.editor.settle();
+    HeardEvents events;
+    const TImage &map = *o.editor.form.Image1;
+    // The middle of a map cell on the form, in designed pixels.
+    const auto onMap = [&map](int column, int row) {
+        return POINT{map.Left() + column * CellSize + CellSize / 2,
+                     map.Top() + row * CellSize + CellSize / 2};
+    };
+    const long tank = o.formChildNamed(L"Tank");
+    struct Case
+    {
+        const char *change;
+        std::function<void()> make;
+        std::vector<std::string> heard;
+        std::vector<std::string> unheard = {};
+    };
+    const Case cases[] = {
+        {"a cell painted through its default action",
+         [&o] { o.doDefaultAction(*o.table.p, cellId(6, 2)); },
+         {"name Brick: column 7, row 3"}},
+        {"a cell painted by the pointer",
+         // The press paints nothing; the move paints its cell.
+         [&o, &onMap] { drag(o.editor, onMap(3, 3), onMap(3, 4)); },
+         {"name Brick: column 4, row 5"},
+         {"name Brick: column 4, row 4"}},
+        {"the tank picked up",
+         [&o, tank] { o.doDefaultAction(*o.form.p, tank); },
+         {"name Tank, picked up"}},
+        {"the tank put down on a cell",
+         [&o] { o.doDefaultAction(*o.table.p, cellId(9, 9)); },
+         {"name Tank", "location Tank", "name Empty, tank: column 10, row 10"}},
+        {"the tank dragged to another cell",
+         [&o, &onMap] { drag(o.editor, onMap(9, 9), onMap(12, 9)); },
+         {"location Tank", "name Empty: column 10, row 10", "name Empty, tank: column 13, row 10"}},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(std::string(c.change));
+        events.clear();
+        c.make();
+        const std::vector<std::string> heard = events.described();
+        std::string all;
+        for (const std::string &line : heard)
+            all += line + "\n";
+        CAPTURE(all);
+        for (const std::string &line : c.heard) {
+            CAPTURE(line);
+            CHECK(has(heard, line));
+        }
+        for (const std::string &line : c.unheard) {
+            CAPTURE(line);
+            CHECK_FALSE(has(heard, line));
+        }
+        CHECK_FALSE(has(heard, "unresolved"));
+    }
 }

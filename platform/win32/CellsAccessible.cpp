@@ -411,3 +411,8 @@ IDispatch *newCellsAccessible(HWND form, std::size_t paintedIndex, long idOnForm
     auto *object = new CellsAccessible(form, paintedIndex, idOnForm);
     return static_cast<IAccessible *>(object);
 }
+
+LRESULT answerCellsAccessibility(HWND form, std::size_t paintedIndex, long idOnForm, WPARAM w)
+{
+    return StandardAccessible::answer(new CellsAccessible(form, paintedIndex, idOnForm), w);
+}

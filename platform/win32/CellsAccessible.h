@@ -14,3 +14,6 @@
 // place among the form's painted controls (stored order), never a pointer
 // into the program. idOnForm is the picture's child id on the form's object.
 IDispatch *newCellsAccessible(HWND form, std::size_t paintedIndex, long idOnForm);
+
+// WM_GETOBJECT's answer for the table's own object id (FormAccessible.h).
+LRESULT answerCellsAccessibility(HWND form, std::size_t paintedIndex, long idOnForm, WPARAM w);

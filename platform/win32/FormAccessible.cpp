@@ -34,6 +34,30 @@ std::vector<Painted> paintedChildren(const PaintingForm &form)
     return found;
 }
 
+// The painted control's place among the form's painted controls in the
+// stored order, decoration included, which its default action is posted
+// with; -1 if it is none of them.
+WPARAM paintedIndexOf(const PaintingForm &form, const TControl *control)
+{
+    const std::vector<TControl *> controls = form.form().PaintedControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i] == control)
+            return i;
+    }
+    return WPARAM(-1);
+}
+
+// The painted control's child id on the form's object; 0 for decoration.
+long childIdOf(const PaintingForm &form, const TControl &control)
+{
+    const std::vector<Painted> painted = paintedChildren(form);
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+        if (painted[i].control == &control)
+            return long(i + 1);
+    }
+    return 0;
+}
+
 // The child windows, in the system's order, as the standard object lists
 // them.
 std::vector<HWND> windowedChildren(HWND form)
@@ -388,12 +412,7 @@ private:
 
     WPARAM paintedIndex(const Painted &painted) const
     {
-        const std::vector<TControl *> controls = liveForm()->form().PaintedControls();
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            if (controls[i] == painted.control)
-                return i;
-        }
-        return WPARAM(-1);
+        return paintedIndexOf(*liveForm(), painted.control);
     }
 
     // A child window's property, from the object that the window itself
@@ -438,8 +457,38 @@ private:
 
 LRESULT answerFormAccessibility(HWND form, WPARAM w, LPARAM l)
 {
+    if (LONG(l) > 0) {
+        // A table's own object, as its cells' events name it.
+        const PaintingForm *painting = paintingFormOf(form);
+        const std::vector<Painted> painted =
+            painting ? paintedChildren(*painting) : std::vector<Painted>();
+        const std::size_t index = std::size_t(LONG(l)) - 1;
+        if (index < painted.size() && painted[index].driver->accessibleCells())
+            return answerCellsAccessibility(form, paintedIndexOf(*painting, painted[index].control),
+                                            LONG(l), w);
+        return DefWindowProcW(form, WM_GETOBJECT, w, l);
+    }
     if (!StandardAccessible::asksForClient(l))
         return DefWindowProcW(form, WM_GETOBJECT, w, l);
     const LRESULT answer = StandardAccessible::answer(new FormAccessible(form), w);
     return answer ? answer : DefWindowProcW(form, WM_GETOBJECT, w, l);
+}
+
+void notifyPaintedChanged(HWND form, const TControl &control, DWORD event)
+{
+    const PaintingForm *painting = form ? paintingFormOf(form) : nullptr;
+    const long id = painting ? childIdOf(*painting, control) : 0;
+    if (id > 0)
+        NotifyWinEvent(event, form, OBJID_CLIENT, id);
+}
+
+void notifyCellChanged(HWND form, const TControl &table, int column, int row)
+{
+    const PaintingForm *painting = form ? paintingFormOf(form) : nullptr;
+    const long tableId = painting ? childIdOf(*painting, table) : 0;
+    const PaintedControl *driver = painting ? painting->paintedFor(&table) : nullptr;
+    const AccessibleCells *cells = driver ? driver->accessibleCells() : nullptr;
+    if (tableId > 0 && cells)
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form, tableId,
+                       long(row) * cells->Columns + column + 1);
 }

@@ -2,13 +2,27 @@
 
 #include <windows.h>
 
+class TControl;
+
 // The form's answer to a screen reader: Windows' standard object for its
 // client area, whose children are also the controls that the form paints
 // itself and that have no window for a screen reader to find. They come
 // first, as child ids 1 to n in their stored order, less the decoration
 // (TControl::Decoration); the child windows follow, as the standard object
 // gives them. Each painted child is described by its driver.
+// A table of cells (CellsAccessible) is also answered for an object id of
+// its own, its child id on the form's object, so that the events of its
+// cells can name them.
 LRESULT answerFormAccessibility(HWND form, WPARAM w, LPARAM l);
+
+// Screen readers follow changes through WinEvents, each naming an object as
+// AccessibleObjectFromEvent finds it again: the form's window, an object id
+// that the window answers (above) and a child id in that object. A painted
+// control is a child of the form's client object, a cell a child of its
+// table's object. NotifyWinEvent costs next to nothing while nobody listens,
+// so these are raised at every change, even in the middle of a stroke.
+void notifyPaintedChanged(HWND form, const TControl &control, DWORD event);
+void notifyCellChanged(HWND form, const TControl &table, int column, int row);
 
 // A painted control's default action, which answerFormAccessibility's object
 // posts to the form so that it runs after the screen reader's call returns;

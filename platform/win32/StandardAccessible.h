@@ -19,7 +19,8 @@ public:
     // WM_GETOBJECT's answer for a new object, which it takes over: 0, which
     // leaves the answer to Windows, when the system made no standard object.
     static LRESULT answer(StandardAccessible *object, WPARAM w);
-    // OBJID_CLIENT, the one object that this program serves itself.
+    // OBJID_CLIENT, the window's client area, which this program serves
+    // itself (a form serves its tables of cells as well, FormAccessible.h).
     static bool asksForClient(LPARAM l) { return LONG(l) == LONG(OBJID_CLIENT); }
 
     // IUnknown

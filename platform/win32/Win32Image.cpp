@@ -72,6 +72,11 @@ void Win32Image::setBounds(const TRect &bounds)
     m_deviceStale = true;
 }
 
+void Win32Image::accessibleCellChanged(int column, int row)
+{
+    notifyCellChanged(form().window(), m_image, column, row);
+}
+
 void Win32Image::rescale()
 {
     m_deviceStale = true;

@@ -18,6 +18,7 @@ public:
     void pictureReplaced() override;
     void pictureChanged(const TRect &changed) override;
     void setBounds(const TRect &bounds) override;
+    void accessibleCellChanged(int column, int row) override;
     void rescale() override;
 
     long accessibleRole() const override;
