@@ -6,7 +6,9 @@
 # one cell painted with the pointer, a count typed, the map read as a table
 # of cells, a second cell painted with a second tile and both markers placed through default
 # actions, and "Save" pressed through its default action; Map.btl must hold
-# what the Linux session saves (tests/screen-reader-map.txt).
+# what the Linux session saves (tests/screen-reader-map.txt). On the way, the
+# changes of a cell and of the tank are heard from another process as
+# WinEvents that lead back to them.
 # Usage: msaa.sh EDITOR PROBE SOURCE_DIR
 set -euo pipefail
 editor=$1 probe=$2 source_dir=$3
@@ -56,6 +58,16 @@ python3 "$here/compare-cells.py" "$ui" "$work/cells" 45=Brick ||
 echo "the map's cells through MSAA:"
 cat "$work/cells"
 
+# heard PATTERN...: each line (an extended regular expression, after
+# "heard\t") among the events that the last msaa-hear heard.
+heard() {
+    local line
+    for line in "$@"; do
+        grep -qxE $'heard\t'"$line" "$work/heard" ||
+            fail "another process did not hear the change $line; it heard:"$'\n'"$(cat "$work/heard")"
+    done
+}
+
 # until_cell ID NAME [ACTION]: the cell's name, and default action, after an
 # action that returned at once and runs after it.
 until_cell() {
@@ -80,15 +92,24 @@ for ((i = 0; i < 50; i++)); do
     sleep 0.1
 done
 ((i < 50)) || fail "Crate's default action did not choose it: $(cat "$work/compared")"
-probe msaa-cell-do 47 >/dev/null || fail "cell 47 refused its default action: $(cat "$work/probe.out")"
+# A screen reader in another process hears the cell's new name: the event
+# names the map's table by an object id of its own (its child id on the
+# form) and the cell by its child id there.
+probe msaa-hear msaa-cell-do 47 >"$work/heard" || fail "cell 47 refused its default action: $(cat "$work/probe.out")"
 until_cell 47 Crate
+heard $'name\t1\t47\tCrate\tcolumn 7, row 3'
 # Each marker picked up by its own default action, and put down by a cell's,
 # which says so while the marker is held: the tank on (0, 0), the flag on
 # (19, 19).
-probe msaa-do Tank >/dev/null || fail "the tank refused its default action: $(cat "$work/probe.out")"
+# The tank's changes are heard as well: picked up, it is renamed; put down,
+# it moves and loses the mark, and its cell is renamed.
+probe msaa-hear msaa-do Tank >"$work/heard" || fail "the tank refused its default action: $(cat "$work/probe.out")"
 until_cell 1 Empty "Put the tank here"
-probe msaa-cell-do 1 >/dev/null || fail "cell 1 refused its default action: $(cat "$work/probe.out")"
+heard $'name\t-4\t[0-9]+\tTank, picked up\t-'
+probe msaa-hear msaa-cell-do 1 >"$work/heard" || fail "cell 1 refused its default action: $(cat "$work/probe.out")"
 until_cell 1 "Empty, tank"
+heard $'name\t1\t1\tEmpty, tank\tcolumn 1, row 1' $'location\t-4\t[0-9]+\tTank\t-' \
+    $'name\t-4\t[0-9]+\tTank\t-'
 probe msaa-do Flag >/dev/null || fail "the flag refused its default action: $(cat "$work/probe.out")"
 until_cell 400 Empty "Put the flag here"
 probe msaa-cell-do 400 >/dev/null || fail "cell 400 refused its default action: $(cat "$work/probe.out")"

@@ -65,6 +65,16 @@
 //                           none)
 //   window-probe msaa-cell-do ID
 //                           the default action of that cell of the table
+//   window-probe msaa-hear msaa-do NAME | msaa-hear msaa-cell-do ID
+//                           the same default action, heard as a screen
+//                           reader in another process hears it: the
+//                           editor's name and location changes (WinEvents,
+//                           hooked out of context) in the two seconds after
+//                           it, each found again through
+//                           AccessibleObjectFromEvent: "heard" name or
+//                           location, the object id and child id raised,
+//                           then the name and description of what they lead
+//                           to (? where they lead nowhere)
 //   window-probe resources PROGRAM.exe
 //                           its file version and product name from the
 //                           version resource, its icon's sizes, and whether
@@ -887,6 +897,64 @@ int msaaCellDo(long id)
     return result == S_OK ? 0 : 1;
 }
 
+// Each name or location change that the editor raised, as a screen reader's
+// hook receives it.
+struct Raised
+{
+    DWORD kind;
+    HWND window;
+    LONG object;
+    LONG child;
+};
+std::vector<Raised> raised;
+
+void CALLBACK hear(HWINEVENTHOOK, DWORD kind, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    raised.push_back({kind, window, object, child});
+}
+
+int msaaHear(const std::string &command, const char *argument)
+{
+    HWND form = editorWindow();
+    if (!form)
+        return 1;
+    DWORD editor = 0;
+    GetWindowThreadProcessId(form, &editor);
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_NAMECHANGE,
+                                         nullptr, hear, editor, 0, WINEVENT_OUTOFCONTEXT);
+    if (!hook) {
+        std::fprintf(stderr, "window-probe: no WinEvent hook\n");
+        return 1;
+    }
+    const int status = command == "msaa-do" ? msaaDo(argument) : msaaCellDo(std::atol(argument));
+    // Out of context, the events come to this thread as it waits for
+    // messages, once the editor has run the action.
+    const DWORD start = GetTickCount();
+    for (DWORD spent = 0; spent < 2000; spent = GetTickCount() - start) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 2000 - spent, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    UnhookWinEvent(hook);
+    for (const Raised &event : raised) {
+        Held<IAccessible> object;
+        VARIANT child;
+        VariantInit(&child);
+        const bool found = SUCCEEDED(AccessibleObjectFromEvent(event.window, event.object,
+                                                               event.child, &object.p, &child)) &&
+                           object.p && child.vt == VT_I4;
+        std::printf("heard\t%s\t%ld\t%ld\t%s\t%s\n",
+                    event.kind == EVENT_OBJECT_NAMECHANGE ? "name" : "location",
+                    static_cast<long>(event.object), static_cast<long>(event.child),
+                    found ? textOf(*object.p, &IAccessible::get_accName, child.lVal).c_str() : "?",
+                    found ? textOf(*object.p, &IAccessible::get_accDescription, child.lVal).c_str()
+                          : "?");
+        VariantClear(&child);
+    }
+    return status;
+}
+
 // A crash in one of Wine's stubs ends the probe at once, instead of waiting
 // in Wine's debugger until the test's time runs out.
 LONG WINAPI endOnCrash(EXCEPTION_POINTERS *exception)
@@ -927,8 +995,11 @@ int main(int argc, char **argv)
         return msaaCells(argc - 2, argv + 2);
     if (command == "msaa-cell-do" && argc > 2)
         return msaaCellDo(std::atol(argv[2]));
+    if (command == "msaa-hear" && argc > 3 &&
+        (std::string(argv[2]) == "msaa-do" || std::string(argv[2]) == "msaa-cell-do"))
+        return msaaHear(argv[2], argv[3]);
     std::fprintf(stderr, "usage: window-probe layout [DPI]|dpichange FROM TO|focus|errorbox|"
                          "locale|msaa|resources EXE|msaa-do NAME|msaa-cells ID...|"
-                         "msaa-cell-do ID\n");
+                         "msaa-cell-do ID|msaa-hear msaa-do NAME|msaa-hear msaa-cell-do ID\n");
     return 2;
 }
