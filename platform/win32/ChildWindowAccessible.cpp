@@ -1,6 +1,7 @@
 #include "ChildWindowAccessible.h"
 
 #include "FormChild.h"
+#include "GroupAccessible.h"
 #include "ScreenReaderApi.h"
 #include "StandardAccessible.h"
 #include "TForm.h"
@@ -113,6 +114,12 @@ bool answerAccessibility(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT 
 {
     if (message == WM_GETOBJECT && StandardAccessible::asksForClient(l)) {
         result = StandardAccessible::answer(new ChildWindowAccessible(window), w);
+        return result != 0;
+    }
+    // A radio button that the form reads within a group is the group's
+    // child as a whole window; its client area's parent is that window.
+    if (message == WM_GETOBJECT && LONG(l) == LONG(OBJID_WINDOW)) {
+        result = answerGroupedWindow(window, w);
         return result != 0;
     }
     if (message == DefaultActionMessage) {

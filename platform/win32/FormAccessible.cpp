@@ -2,14 +2,19 @@
 
 #include "CellsAccessible.h"
 #include "Dpi.h"
+#include "FormChild.h"
+#include "GroupAccessible.h"
 #include "NearestInDirection.h"
 #include "PaintedControl.h"
 #include "PaintingForm.h"
 #include "ScreenReaderApi.h"
 #include "StandardAccessible.h"
+#include "TControl.h"
 #include "TForm.h"
+#include "Unicode.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +73,55 @@ std::vector<HWND> windowedChildren(HWND form)
     return found;
 }
 
+// Whether a child window is one of the radio buttons that the form reads as
+// one group (TForm::RadioGroupName).
+bool inReadGroup(const PaintingForm &form, HWND child)
+{
+    const FormChild *control = formChildOf(child);
+    return control && control->control().InRadioGroup() && !form.form().RadioGroupName().empty();
+}
+
+// What a child id stands for: the form itself, a painted control, a child
+// window, or the group of radio buttons (GroupAccessible).
+struct Child
+{
+    bool self = false;
+    std::optional<Painted> painted;
+    HWND window = nullptr;
+    bool group = false;
+};
+
+// The form's children in the order of their ids, from 1: the painted
+// controls, then the child windows, the group's buttons as the group in the
+// place of its first.
+std::vector<Child> childrenOf(const PaintingForm &form, HWND window)
+{
+    std::vector<Child> all;
+    for (const Painted &painted : paintedChildren(form))
+        all.push_back({false, painted, nullptr, false});
+    bool grouped = false;
+    for (HWND child : windowedChildren(window)) {
+        if (!inReadGroup(form, child))
+            all.push_back({false, std::nullopt, child, false});
+        else if (!std::exchange(grouped, true))
+            all.push_back({false, std::nullopt, nullptr, true});
+    }
+    return all;
+}
+
+// The group's place on the screen: the smallest rectangle around its
+// buttons.
+RECT groupPlace(HWND form)
+{
+    RECT all{};
+    for (HWND button : radioGroupWindows(form)) {
+        RECT r;
+        GetWindowRect(button, &r);
+        UnionRect(&all, &all, &r);
+    }
+    return all;
+}
+
 class FormAccessible : public StandardAccessible
 {
 public:
@@ -80,7 +134,7 @@ public:
         PaintingForm *form = liveForm();
         if (!form)
             return RPC_E_DISCONNECTED;
-        *count = long(paintedChildren(*form).size() + windowedChildren(window()).size());
+        *count = long(children(*form).size());
         return S_OK;
     }
 
@@ -99,6 +153,10 @@ public:
             if (!found.painted->driver->accessibleCells())
                 return S_FALSE; // an element, not an object
             *object = newCellsAccessible(window(), paintedIndex(*found.painted), child.lVal);
+            return S_OK;
+        }
+        if (found.group) {
+            *object = newGroupAccessible(window(), child.lVal);
             return S_OK;
         }
         return msaa::AccessibleObjectFromWindow(found.window, DWORD(OBJID_WINDOW), IID_IDispatch,
@@ -150,6 +208,8 @@ public:
             return StandardAccessible::get_accRole(child, role);
         if (found.painted)
             return number(found.painted->driver->accessibleRole(), role);
+        if (found.group)
+            return number(ROLE_SYSTEM_GROUPING, role);
         return ofWindow(found.window, [role](IAccessible &object, VARIANT self) {
             return object.get_accRole(self, role);
         });
@@ -162,10 +222,11 @@ public:
             return bad;
         if (found.self)
             return StandardAccessible::get_accState(child, state);
-        if (found.painted) {
-            const long shown = IsWindowVisible(window()) ? 0 : STATE_SYSTEM_INVISIBLE;
+        const long shown = IsWindowVisible(window()) ? 0 : STATE_SYSTEM_INVISIBLE;
+        if (found.painted)
             return number(found.painted->driver->accessibleState(shown), state);
-        }
+        if (found.group)
+            return number(shown, state);
         return ofWindow(found.window, [state](IAccessible &object, VARIANT self) {
             return object.get_accState(self, state);
         });
@@ -203,7 +264,20 @@ public:
         GetClientRect(window(), &client);
         if (!PtInRect(&client, at))
             return S_FALSE; // VT_EMPTY: not in this object
-        // The child windows lie above everything painted.
+        // The group lies around its buttons, which are child windows, and
+        // with them above everything painted.
+        const RECT group = groupPlace(window());
+        POINT onScreen{x, y};
+        if (PtInRect(&group, onScreen)) {
+            const std::vector<Child> all = children(*form);
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (all[i].group) {
+                    child->vt = VT_DISPATCH;
+                    child->pdispVal = newGroupAccessible(window(), long(i + 1));
+                    return S_OK;
+                }
+            }
+        }
         const std::vector<HWND> windows = windowedChildren(window());
         HWND under = ChildWindowFromPointEx(window(), at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
         for (HWND candidate : windows) {
@@ -279,6 +353,8 @@ public:
             return bad;
         if (found.self)
             return StandardAccessible::accDoDefaultAction(child);
+        if (found.group)
+            return DISP_E_MEMBERNOTFOUND;
         if (found.painted) {
             if (found.painted->driver->defaultAction().empty())
                 return DISP_E_MEMBERNOTFOUND;
@@ -298,10 +374,11 @@ public:
             return bad;
         if (found.self)
             return StandardAccessible::accSelect(flags, child);
-        return found.painted ? DISP_E_MEMBERNOTFOUND
-                             : ofWindow(found.window, [flags](IAccessible &object, VARIANT self) {
-                                   return object.accSelect(flags, self);
-                               });
+        return found.painted || found.group
+                   ? DISP_E_MEMBERNOTFOUND
+                   : ofWindow(found.window, [flags](IAccessible &object, VARIANT self) {
+                         return object.accSelect(flags, self);
+                     });
     }
 
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR) override
@@ -316,7 +393,7 @@ public:
         Child found;
         if (const HRESULT bad = find(child, found); bad != S_OK)
             return bad;
-        if (found.self || found.painted)
+        if (found.self || found.painted || found.group)
             return DISP_E_MEMBERNOTFOUND;
         return ofWindow(found.window, [value](IAccessible &object, VARIANT self) {
             return object.put_accValue(self, value);
@@ -324,15 +401,6 @@ public:
     }
 
 private:
-    // What a child id stands for: the form itself, a painted control or a
-    // child window.
-    struct Child
-    {
-        bool self = false;
-        std::optional<Painted> painted;
-        HWND window = nullptr;
-    };
-
     PaintingForm *liveForm() const { return windowGone() ? nullptr : paintingFormOf(window()); }
 
     // Where a child lies on the screen, as accLocation tells it.
@@ -344,6 +412,8 @@ private:
             MapWindowPoints(window(), nullptr, reinterpret_cast<POINT *>(&r), 2);
         } else if (child.window) {
             GetWindowRect(child.window, &r);
+        } else if (child.group) {
+            r = groupPlace(window());
         }
         return r;
     }
@@ -378,15 +448,9 @@ private:
         return found ? long(*found) + 1 : 0;
     }
 
-    // The children in the order of their ids, from 1.
     std::vector<Child> children(const PaintingForm &form) const
     {
-        std::vector<Child> all;
-        for (const Painted &painted : paintedChildren(form))
-            all.push_back({false, painted, nullptr});
-        for (HWND child : windowedChildren(window()))
-            all.push_back({false, std::nullopt, child});
-        return all;
+        return childrenOf(form, window());
     }
 
     // S_OK with the child found; E_INVALIDARG for an id that names no child,
@@ -447,6 +511,11 @@ private:
             return (standard().*ask)(child, out);
         if (found.painted)
             return text(own(*found.painted), out);
+        if (found.group)
+            return text(ask == &IAccessible::get_accName
+                            ? widened(liveForm()->form().RadioGroupName())
+                            : std::wstring(),
+                        out);
         return ofWindow(found.window, [out, ask](IAccessible &object, VARIANT self) {
             return (object.*ask)(self, out);
         });
@@ -491,4 +560,30 @@ void notifyCellChanged(HWND form, const TControl &table, int column, int row)
     if (tableId > 0 && cells)
         NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form, tableId,
                        long(row) * cells->Columns + column + 1);
+}
+
+std::vector<HWND> radioGroupWindows(HWND form)
+{
+    const PaintingForm *painting = form ? paintingFormOf(form) : nullptr;
+    std::vector<HWND> found;
+    if (!painting)
+        return found;
+    for (HWND child : windowedChildren(form)) {
+        if (inReadGroup(*painting, child))
+            found.push_back(child);
+    }
+    return found;
+}
+
+long radioGroupIdOnForm(HWND form)
+{
+    const PaintingForm *painting = form ? paintingFormOf(form) : nullptr;
+    if (!painting)
+        return 0;
+    const std::vector<Child> all = childrenOf(*painting, form);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].group)
+            return long(i + 1);
+    }
+    return 0;
 }

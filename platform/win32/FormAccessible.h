@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 class TControl;
 
 // The form's answer to a screen reader: Windows' standard object for its
@@ -10,10 +12,18 @@ class TControl;
 // first, as child ids 1 to n in their stored order, less the decoration
 // (TControl::Decoration); the child windows follow, as the standard object
 // gives them. Each painted child is described by its driver.
+// The radio buttons that the form names as a group (TForm::RadioGroupName)
+// are one child, the group (GroupAccessible.h), in the place of the first.
 // A table of cells (CellsAccessible) is also answered for an object id of
 // its own, its child id on the form's object, so that the events of its
 // cells can name them.
 LRESULT answerFormAccessibility(HWND form, WPARAM w, LPARAM l);
+
+// The child windows that the form's object reads as one group, in the
+// system's order, and the group's child id on the form's object: none and 0
+// while the form names no group.
+std::vector<HWND> radioGroupWindows(HWND form);
+long radioGroupIdOnForm(HWND form);
 
 // Screen readers follow changes through WinEvents, each naming an object as
 // AccessibleObjectFromEvent finds it again: the form's window, an object id

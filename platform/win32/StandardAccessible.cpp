@@ -2,9 +2,9 @@
 
 #include "ScreenReaderApi.h"
 
-StandardAccessible::StandardAccessible(HWND window) : m_window(window)
+StandardAccessible::StandardAccessible(HWND window, LONG object) : m_window(window)
 {
-    msaa::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
+    msaa::CreateStdAccessibleObject(window, object, IID_IAccessible,
                                     reinterpret_cast<void **>(&m_standard));
 }
 

@@ -62,7 +62,9 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
 
 protected:
-    explicit StandardAccessible(HWND window);
+    // Answers as the standard object for that part of the window: its client
+    // area, or the window as a whole (OBJID_WINDOW).
+    explicit StandardAccessible(HWND window, LONG object = OBJID_CLIENT);
     virtual ~StandardAccessible();
 
     HWND window() const { return m_window; }

@@ -50,8 +50,16 @@
 //                           (object) each;
 //                           "bad" the answers to ids that name no child:
 //                           name, child, role, place, action, navigation
+//                           then for a group among the children (GROUPING,
+//                           an object with no window): "group" its name and
+//                           its parent's name/role, its children as the
+//                           form's, each line's tag after "NAME:", and
+//                           "NAME:parent" id and the name/role of the parent
+//                           of its window's object and of the parent of its
+//                           window's client object's parent
 //   window-probe msaa-do NAME
-//                           the default action of the first child so named
+//                           the default action of the first child so named,
+//                           the form's or a group's
 //   window-probe msaa-cells ID...
 //                           the form's child that is a table of cells, as
 //                           its own object: "table" its child count, its
@@ -341,7 +349,8 @@ std::string roleOf(IAccessible &object, long id)
                  {ROLE_SYSTEM_TEXT, "TEXT"},
                  {ROLE_SYSTEM_WINDOW, "WINDOW"},
                  {ROLE_SYSTEM_TABLE, "TABLE"},
-                 {ROLE_SYSTEM_CELL, "CELL"}};
+                 {ROLE_SYSTEM_CELL, "CELL"},
+                 {ROLE_SYSTEM_GROUPING, "GROUPING"}};
     VARIANT role;
     VariantInit(&role);
     if (FAILED(object.get_accRole(childId(id), &role)) || role.vt != VT_I4)
@@ -759,6 +768,91 @@ int layout(int told)
     return printPainted(form) ? 0 : 1;
 }
 
+// An object's children as "child", "window", "navigate", "beside",
+// "children" and "bad" lines, each tag after the prefix.
+void printChildren(IAccessible &object, HWND form, const std::string &prefix)
+{
+    const char *tag = prefix.c_str();
+    long count = 0;
+    object.get_accChildCount(&count);
+    POINT origin{0, 0};
+    ClientToScreen(form, &origin);
+    for (long id = 1; id <= count; ++id) {
+        const RECT place = placeOf(object, id, form);
+        const POINT centre{origin.x + place.left + place.right / 2,
+                           origin.y + place.top + place.bottom / 2};
+        HWND window = windowOfChild(object, id);
+        std::printf("%schild\t%ld\t%s\t%s\t%s\t%s\n", tag, id, fieldsOf(object, id, form).c_str(),
+                    kindOf(object, id).c_str(), hitTest(object, centre).c_str(),
+                    nameAtPoint(centre).c_str());
+        Held<IAccessible> client;
+        if (window && clientObject(window, client))
+            std::printf("%swindow\t%ld\t%s\t%s\n", tag, id,
+                        fieldsOf(*client.p, CHILDID_SELF, form).c_str(),
+                        windowCheck(*client.p, window).c_str());
+    }
+    std::printf("%snavigate\t%s\n", tag, navigation(object).c_str());
+    for (long id = 1; id <= count; ++id) {
+        std::printf("%sbeside\t%ld", tag, id);
+        for (long direction : {NAVDIR_UP, NAVDIR_DOWN, NAVDIR_LEFT, NAVDIR_RIGHT})
+            std::printf("\t%s", besideOf(object, id, direction).c_str());
+        std::printf("\n");
+    }
+    std::printf("%schildren\t%s\n", tag, childrenListed(object).c_str());
+    std::printf("%sbad\t%s\n", tag, badIdAnswers(object, count + 1).c_str());
+    std::printf("%sbad\t%s\n", tag, badIdAnswers(object, -5).c_str());
+}
+
+// "NAME/ROLE" of an object's parent, "-" for none.
+std::string parentOf(IAccessible &object)
+{
+    Held<IDispatch> parent;
+    Held<IAccessible> found;
+    if (object.get_accParent(&parent.p) != S_OK || !parent.p ||
+        FAILED(parent->QueryInterface(IID_IAccessible, found.out())) || !found.p)
+        return "-";
+    return textOf(*found.p, &IAccessible::get_accName, CHILDID_SELF) + "/" +
+           roleOf(*found.p, CHILDID_SELF);
+}
+
+// A group among the form's children (an object with no window of its own
+// whose role is GROUPING): "group" its name and its parent, then its
+// children as the form's are listed, each tag after "NAME:"; and for each
+// child window, "NAME:parent" id, the parent of the window's object and the
+// parent's parent of its client object, as a screen reader climbs from a
+// focused button.
+void printGroups(IAccessible &formObject, HWND form)
+{
+    long count = 0;
+    formObject.get_accChildCount(&count);
+    for (long id = 1; id <= count; ++id) {
+        Held<IAccessible> group;
+        if (roleOf(formObject, id) != "GROUPING" || !objectOfChild(formObject, id, group))
+            continue;
+        const std::string name = textOf(*group.p, &IAccessible::get_accName, CHILDID_SELF);
+        std::printf("group\t%s\t%s\n", name.c_str(), parentOf(*group.p).c_str());
+        printChildren(*group.p, form, name + ":");
+        long members = 0;
+        group->get_accChildCount(&members);
+        for (long member = 1; member <= members; ++member) {
+            HWND window = windowOfChild(*group.p, member);
+            Held<IAccessible> whole, client;
+            Held<IDispatch> clientParent;
+            Held<IAccessible> clientParentObject;
+            std::string wholeParent = "?", climbed = "?";
+            if (window && SUCCEEDED(AccessibleObjectFromWindow(window, DWORD(OBJID_WINDOW),
+                                                               IID_IAccessible, whole.out())))
+                wholeParent = parentOf(*whole.p);
+            if (window && clientObject(window, client) &&
+                client->get_accParent(&clientParent.p) == S_OK && clientParent.p &&
+                SUCCEEDED(clientParent->QueryInterface(IID_IAccessible, clientParentObject.out())))
+                climbed = parentOf(*clientParentObject.p);
+            std::printf("%s:parent\t%ld\t%s\t%s\n", name.c_str(), member, wholeParent.c_str(),
+                        climbed.c_str());
+        }
+    }
+}
+
 int msaa()
 {
     HWND form = editorWindow();
@@ -770,33 +864,37 @@ int msaa()
     std::printf("form\t%ld\t%s\t%s\t%s\n", count,
                 textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF).c_str(),
                 roleOf(*object.p, CHILDID_SELF).c_str(), windowCheck(*object.p, form).c_str());
-    POINT origin{0, 0};
-    ClientToScreen(form, &origin);
-    for (long id = 1; id <= count; ++id) {
-        const RECT place = placeOf(*object.p, id, form);
-        const POINT centre{origin.x + place.left + place.right / 2,
-                           origin.y + place.top + place.bottom / 2};
-        HWND window = windowOfChild(*object.p, id);
-        std::printf("child\t%ld\t%s\t%s\t%s\t%s\n", id, fieldsOf(*object.p, id, form).c_str(),
-                    kindOf(*object.p, id).c_str(), hitTest(*object.p, centre).c_str(),
-                    nameAtPoint(centre).c_str());
-        Held<IAccessible> client;
-        if (window && clientObject(window, client))
-            std::printf("window\t%ld\t%s\t%s\n", id,
-                        fieldsOf(*client.p, CHILDID_SELF, form).c_str(),
-                        windowCheck(*client.p, window).c_str());
-    }
-    std::printf("navigate\t%s\n", navigation(*object.p).c_str());
-    for (long id = 1; id <= count; ++id) {
-        std::printf("beside\t%ld", id);
-        for (long direction : {NAVDIR_UP, NAVDIR_DOWN, NAVDIR_LEFT, NAVDIR_RIGHT})
-            std::printf("\t%s", besideOf(*object.p, id, direction).c_str());
-        std::printf("\n");
-    }
-    std::printf("children\t%s\n", childrenListed(*object.p).c_str());
-    std::printf("bad\t%s\n", badIdAnswers(*object.p, count + 1).c_str());
-    std::printf("bad\t%s\n", badIdAnswers(*object.p, -5).c_str());
+    printChildren(*object.p, form, "");
+    printGroups(*object.p, form);
     return 0;
+}
+
+// The default action of the first child of the object so named, or of a
+// group's child; -1 when there is none.
+int doNamed(IAccessible &object, const std::string &name)
+{
+    long count = 0;
+    object.get_accChildCount(&count);
+    for (long id = 1; id <= count; ++id) {
+        Held<IAccessible> group;
+        if (roleOf(object, id) == "GROUPING" && objectOfChild(object, id, group)) {
+            if (const int done = doNamed(*group.p, name); done >= 0)
+                return done;
+        }
+        if (textOf(object, &IAccessible::get_accName, id) != name)
+            continue;
+        // A child window's action through its own object, as screen readers
+        // ask it.
+        HRESULT result = E_FAIL;
+        Held<IAccessible> client;
+        if (HWND window = windowOfChild(object, id); window && clientObject(window, client))
+            result = client->accDoDefaultAction(childId(CHILDID_SELF));
+        else
+            result = object.accDoDefaultAction(childId(id));
+        std::printf("do\t%s\t%s\n", name.c_str(), hex(result).c_str());
+        return SUCCEEDED(result) ? 0 : 1;
+    }
+    return -1;
 }
 
 int msaaDo(const std::string &name)
@@ -805,23 +903,7 @@ int msaaDo(const std::string &name)
     Held<IAccessible> object;
     if (!form || !clientObject(form, object))
         return 1;
-    long count = 0;
-    object->get_accChildCount(&count);
-    for (long id = 1; id <= count; ++id) {
-        if (textOf(*object.p, &IAccessible::get_accName, id) != name)
-            continue;
-        // A child window's action through its own object, as screen readers
-        // ask it.
-        HRESULT result = E_FAIL;
-        Held<IAccessible> client;
-        if (HWND window = windowOfChild(*object.p, id); window && clientObject(window, client))
-            result = client->accDoDefaultAction(childId(CHILDID_SELF));
-        else
-            result = object->accDoDefaultAction(childId(id));
-        std::printf("do\t%s\t%s\n", name.c_str(), hex(result).c_str());
-        return SUCCEEDED(result) ? 0 : 1;
-    }
-    return 1;
+    return doNamed(*object.p, name) == 0 ? 0 : 1;
 }
 
 // The form's child that is a table of cells, as its own object.
