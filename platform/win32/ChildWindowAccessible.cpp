@@ -28,6 +28,20 @@ class ChildWindowAccessible : public StandardAccessible
 public:
     explicit ChildWindowAccessible(HWND window) : StandardAccessible(window) {}
 
+    // The window as a whole, as the window itself answers for it: a radio
+    // button read within a group answers with the group as that object's
+    // parent (GroupAccessible.h), which the standard object may not ask.
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override
+    {
+        if (!parent)
+            return E_POINTER;
+        *parent = nullptr;
+        if (windowGone())
+            return RPC_E_DISCONNECTED;
+        return msaa::AccessibleObjectFromWindow(window(), DWORD(OBJID_WINDOW), IID_IDispatch,
+                                                reinterpret_cast<void **>(parent));
+    }
+
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
     {
         AccessibleDescription *control = own(child);

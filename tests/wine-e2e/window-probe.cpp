@@ -705,7 +705,8 @@ bool printPainted(HWND form)
     long count = 0;
     object->get_accChildCount(&count);
     for (long id = 1; id <= count; ++id) {
-        if (windowOfChild(*object.p, id))
+        // The group of radio buttons is none of the layout's controls.
+        if (windowOfChild(*object.p, id) || roleOf(*object.p, id) == "GROUPING")
             continue;
         const RECT place = placeOf(*object.p, id, form);
         std::printf("element\t%s\t%s\t%ld\t%ld\t%ld\t%ld\n",
