@@ -4,6 +4,7 @@
 // do to the model, the picture's owner and the markers. The cross-process
 // session (wine-e2e/msaa.sh) reads the same through COM; this one looks at
 // the model behind it as well. Run under Wine, on the session's X server.
+#include "HeldCom.h"
 #include "MapCells.h"
 #include "ShownEditor.h"
 
@@ -18,29 +19,6 @@
 #include <vector>
 
 namespace {
-
-VARIANT childId(long id)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-template <class Interface> struct Held
-{
-    Interface *p = nullptr;
-    Held() = default;
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held()
-    {
-        if (p)
-            p->Release();
-    }
-    Interface *operator->() const { return p; }
-};
 
 std::wstring textOf(IAccessible &object,
                     HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR *), long id)

@@ -4,6 +4,7 @@
 // and the moves between buttons, which stay in the group. The cross-process
 // session (wine-e2e/msaa.sh) reads the same through COM. Run under Wine, on
 // the session's X server.
+#include "HeldCom.h"
 #include "ShownEditor.h"
 
 #include <doctest/doctest.h>
@@ -14,30 +15,6 @@
 #include <vector>
 
 namespace {
-
-VARIANT childId(long id)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-template <class Interface> struct Held
-{
-    Interface *p = nullptr;
-    Held() = default;
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held()
-    {
-        if (p)
-            p->Release();
-    }
-    Interface *operator->() const { return p; }
-    void **out() { return reinterpret_cast<void **>(&p); }
-};
 
 std::string narrow(const wchar_t *text)
 {

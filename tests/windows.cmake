@@ -60,8 +60,10 @@ add_executable(window-probe wine-e2e/window-probe.cpp)
 # uuid before oleacc: both define IID_IAccessible.
 target_link_libraries(window-probe PRIVATE gdi32 user32 version uuid oleacc ole32 oleaut32
                                            project_warnings)
-# The program's own header for the one question only the tests ask it.
-target_include_directories(window-probe PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32)
+# The program's own header for the one question only the tests ask it, and
+# the COM helpers that the tests share (HeldCom.h).
+target_include_directories(window-probe PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32
+                                                ${CMAKE_CURRENT_SOURCE_DIR})
 foreach(script window typical-run palette error-box label-font overlap capture dpi-change dpi
         msaa)
     add_test(NAME wine_${script}

@@ -24,13 +24,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override
     {
-        if (!parent)
-            return E_POINTER;
-        *parent = nullptr;
-        if (!live())
-            return RPC_E_DISCONNECTED;
-        return msaa::AccessibleObjectFromWindow(window(), DWORD(OBJID_CLIENT), IID_IDispatch,
-                                                reinterpret_cast<void **>(parent));
+        return windowObjectAsParent(parent, OBJID_CLIENT, !live());
     }
 
     HRESULT STDMETHODCALLTYPE get_accChildCount(long *count) override

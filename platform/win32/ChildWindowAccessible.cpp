@@ -33,13 +33,7 @@ public:
     // parent (GroupAccessible.h), which the standard object may not ask.
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override
     {
-        if (!parent)
-            return E_POINTER;
-        *parent = nullptr;
-        if (windowGone())
-            return RPC_E_DISCONNECTED;
-        return msaa::AccessibleObjectFromWindow(window(), DWORD(OBJID_WINDOW), IID_IDispatch,
-                                                reinterpret_cast<void **>(parent));
+        return windowObjectAsParent(parent, OBJID_WINDOW, windowGone());
     }
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override

@@ -4,6 +4,7 @@
 #include "Dpi.h"
 #include "FormChild.h"
 #include "GroupAccessible.h"
+#include "NavigationDirection.h"
 #include "NearestInDirection.h"
 #include "PaintedControl.h"
 #include "PaintingForm.h"
@@ -327,7 +328,7 @@ public:
             next = start.lVal - 1;
         else if (found.self)
             return StandardAccessible::accNavigate(direction, start, end);
-        else if (const std::optional<Direction> toward = spatial(direction))
+        else if (const std::optional<Direction> toward = directionOf(direction))
             next = nearestChild(start.lVal, *toward);
         else
             return found.painted ? S_FALSE : E_NOTIMPL; // a child has no children
@@ -416,22 +417,6 @@ private:
             r = groupPlace(window());
         }
         return r;
-    }
-
-    static std::optional<Direction> spatial(long direction)
-    {
-        switch (direction) {
-        case NAVDIR_UP:
-            return Direction::Up;
-        case NAVDIR_DOWN:
-            return Direction::Down;
-        case NAVDIR_LEFT:
-            return Direction::Left;
-        case NAVDIR_RIGHT:
-            return Direction::Right;
-        default:
-            return std::nullopt;
-        }
     }
 
     // The child id nearest to a child on one side, painted and windowed

@@ -1,6 +1,7 @@
 #include "GroupAccessible.h"
 
 #include "FormAccessible.h"
+#include "NavigationDirection.h"
 #include "NearestInDirection.h"
 #include "PaintingForm.h"
 #include "ScreenReaderApi.h"
@@ -32,22 +33,6 @@ RECT screenPlaceOf(const std::vector<HWND> &buttons)
     return all;
 }
 
-std::optional<Direction> spatial(long direction)
-{
-    switch (direction) {
-    case NAVDIR_UP:
-        return Direction::Up;
-    case NAVDIR_DOWN:
-        return Direction::Down;
-    case NAVDIR_LEFT:
-        return Direction::Left;
-    case NAVDIR_RIGHT:
-        return Direction::Right;
-    default:
-        return std::nullopt;
-    }
-}
-
 // Of the buttons, the one to go to from the one at index from: the next or
 // previous in the group's order, or the nearest on a side; -1 for none.
 long buttonBeside(const std::vector<HWND> &buttons, long from, long direction)
@@ -56,7 +41,7 @@ long buttonBeside(const std::vector<HWND> &buttons, long from, long direction)
         return from + 1 < long(buttons.size()) ? from + 1 : -1;
     if (direction == NAVDIR_PREVIOUS)
         return from - 1;
-    const std::optional<Direction> toward = spatial(direction);
+    const std::optional<Direction> toward = directionOf(direction);
     if (!toward)
         return -1;
     std::vector<TRect> places;
@@ -116,13 +101,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override
     {
-        if (!parent)
-            return E_POINTER;
-        *parent = nullptr;
-        if (!live())
-            return RPC_E_DISCONNECTED;
-        return msaa::AccessibleObjectFromWindow(window(), DWORD(OBJID_CLIENT), IID_IDispatch,
-                                                reinterpret_cast<void **>(parent));
+        return windowObjectAsParent(parent, OBJID_CLIENT, !live());
     }
 
     HRESULT STDMETHODCALLTYPE get_accChildCount(long *count) override

@@ -112,6 +112,17 @@ HRESULT StandardAccessible::get_accParent(IDispatch **parent)
     STANDARD(get_accParent(parent));
 }
 
+HRESULT StandardAccessible::windowObjectAsParent(IDispatch **parent, LONG object, bool gone) const
+{
+    if (!parent)
+        return E_POINTER;
+    *parent = nullptr;
+    if (gone)
+        return RPC_E_DISCONNECTED;
+    return msaa::AccessibleObjectFromWindow(m_window, DWORD(object), IID_IDispatch,
+                                            reinterpret_cast<void **>(parent));
+}
+
 HRESULT StandardAccessible::get_accChildCount(long *count)
 {
     STANDARD(get_accChildCount(count));

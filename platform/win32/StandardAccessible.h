@@ -75,6 +75,11 @@ protected:
     {
         return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
     }
+    // A parent that is this window's standard object of that kind: its client
+    // area, for an object drawn in it, or the window as a whole, for the
+    // window's own client object. Disconnected once what this object shows
+    // is gone.
+    HRESULT windowObjectAsParent(IDispatch **parent, LONG object, bool gone) const;
     // A text answer; S_FALSE with no string for an empty one, as MSAA asks.
     static HRESULT text(const std::wstring &value, BSTR *out);
     static HRESULT number(long value, VARIANT *out);

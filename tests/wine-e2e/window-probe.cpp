@@ -92,6 +92,7 @@
 // Exits 1 when the window asked for is not there.
 
 #include "DecorationPlace.h"
+#include "HeldCom.h"
 
 #include <windows.h>
 
@@ -299,31 +300,6 @@ int resources(const char *program)
                 perMonitor);
     return 0;
 }
-
-VARIANT childId(long id)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-// A released COM pointer at the end of its scope.
-template <class Interface> struct Held
-{
-    Interface *p = nullptr;
-    Held() = default;
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held()
-    {
-        if (p)
-            p->Release();
-    }
-    Interface *operator->() const { return p; }
-    void **out() { return reinterpret_cast<void **>(&p); }
-};
 
 std::string textOf(IAccessible &object,
                    HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR *), long id)
