@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# A blind user's session with the real Orca screen reader, speaking through
+# speech-dispatcher: the user's hands are xdotool's keys, and what the user
+# hears is what Orca's log says it spoke. The user moves through the palette
+# and hears each tile's place in it, reads the map and the markers in Orca's
+# flat review, paints two cells, puts both markers and saves with Orca's
+# flat-review left click, and hears the tank count whole. Map.btl must then
+# hold what the same map gets with the pointer in an editor run of its own.
+#
+# The desktop is chosen by Orca's release, and checked:
+# - Orca 45 and later run an element's "click" or "press" action before they
+#   try a mouse click, so they get the plain X11 desktop, and the test checks
+#   that no mouse event was made;
+# - Orca 43's left click makes a real mouse click wherever the pointer moves,
+#   and runs the action only where it cannot. Its bench stands for a Wayland
+#   session, where no client can move the pointer or press on another's
+#   window: a client holds the pointer in a corner (hold-pointer.py), and the
+#   test checks that Orca saw the pointer stay. Once the map is saved the
+#   pointer is let go, and Orca 43's left click on a cell is shown to paint
+#   nothing on such an X11 desktop.
+# Usage: orca.sh EDITOR
+set -euo pipefail
+editor=$1
+here=$(dirname "$0")
+source "$here/x-session.sh"
+source "$here/accessibility-session.sh"
+
+speech_pid='' orca_pid='' holder_pid=''
+stop() { # PID: asked to end, killed if it has not within 3 s
+    [[ -n $1 ]] || return 0
+    kill "$1" 2>/dev/null || return 0
+    local i
+    for ((i = 0; i < 30; i++)); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+end_orca_session() {
+    local status=$? left i
+    # Orca 43 waits on its speech as it shuts down, so it may need the kill.
+    stop "$orca_pid"
+    stop "$speech_pid"
+    stop "$holder_pid"
+    stop_accessibility_session
+    # Every process of the session names the scratch folder on its command
+    # line, except Orca itself (stopped above) and the registry, which ends
+    # with its bus. None may outlive the test, whether it passed or not.
+    for ((i = 0; i < 50; i++)); do
+        left=$(pgrep -a -f -- "$work" || true)
+        [[ -z $left ]] && ! kill -0 "$orca_pid" 2>/dev/null && break
+        sleep 0.1
+    done
+    end_session
+    if [[ -n $left ]]; then
+        echo "FAIL: processes outlived the session:"$'\n'"$left" >&2
+        exit 1
+    fi
+    exit "$status"
+}
+trap end_orca_session EXIT
+
+start_xvfb
+start_accessibility_session
+cp "$editor" "$work/bin/tank-map-editor"
+
+# The same map made with the pointer first, in an editor of its own: the
+# brick at (4, 0), the crate at (6, 0), the tank dragged to (2, 0) and the
+# flag to (19, 19); the count stays 20.
+mkdir -m 700 "$home/pointer"
+hand_to_user "$home/pointer"
+start_editor "$work/bin/tank-map-editor" "$home/pointer" "$home/runtime" "${as_user[@]}"
+click "${brick_button[@]}"
+press 112 12; at 113 12; release
+click "${crate_button[@]}"
+press 162 12; at 163 12; release
+press 514 298; at 62 12; release
+press 514 266; at 487 487; release
+click "${save_button[@]}"
+wait_for_file "$home/pointer/Map.btl"
+stop_editor
+
+# Orca's home: its customisation (a line-flushed log, child positions
+# spoken) and the speech service's settings.
+mkdir -p "$home/.local/share/orca" "$home/speechd"
+cp "$here/orca-home/orca-customizations.py" "$home/.local/share/orca/"
+cp -r "$here/orca-home/speechd.conf" "$here/orca-home/modules" "$home/speechd/"
+hand_to_user "$home"
+log=$home/orca.log
+
+release=$(orca --version | grep -o '[0-9][0-9]*\.[0-9.]*' | head -n1)
+[[ -n $release ]] || fail "orca --version names no release: $(orca --version 2>&1)"
+if ((${release%%.*} < 45)); then
+    desktop=held-pointer
+    "$here/hold-pointer.py" >"$work/holder.out" &
+    holder_pid=$!
+    for ((i = 0; i < 100; i++)); do
+        [[ -s $work/holder.out ]] && break
+        sleep 0.05
+    done
+    [[ $(cat "$work/holder.out") == held ]] || fail "the pointer could not be held"
+else
+    desktop=x11
+fi
+echo "orca: Orca $release on the $desktop desktop"
+pointer_before=$(xdotool getmouselocation)
+
+"${as_user[@]}" speech-dispatcher --run-single --timeout 0 --config-dir "$home/speechd" \
+    --log-dir "$home" >"$work/speechd.out" 2>&1 &
+speech_pid=$!
+for ((i = 0; i < 100; i++)); do
+    [[ -S $home/runtime/speech-dispatcher/speechd.sock ]] && break
+    kill -0 "$speech_pid" 2>/dev/null || fail "speech-dispatcher ended: $(cat "$work/speechd.out")"
+    sleep 0.05
+done
+
+start_editor "$work/bin/tank-map-editor" "$home/cwd" "$home/runtime" "${as_user[@]}"
+"${as_user[@]}" orca >"$work/orca.out" 2>&1 &
+orca_pid=$!
+
+said() { grep -a 'SPEECH OUTPUT:' "$log" 2>/dev/null | sed "s/^.*SPEECH OUTPUT: '//; s/' *[[{].*$//; s/'$//" || true; }
+# Waits until Orca has said something past utterance AFTER and then kept
+# silent for a moment (or has said nothing for 5 s); $heard holds what it
+# said, one utterance a line.
+listen() { # AFTER
+    local count previous=-1 quiet=0 i
+    for ((i = 0; i < 100 && quiet < 6; i++)); do
+        sleep 0.05
+        count=$(said | wc -l)
+        ((count > $1)) || continue
+        if ((count == previous)); then quiet=$((quiet + 1)); else quiet=0; fi
+        previous=$count
+    done
+    heard=$(said | tail -n +$(($1 + 1)))
+}
+# The user presses KEYS, one after another, and listens.
+keys() { # KEY...
+    local before
+    before=$(said | wc -l)
+    xdotool key --delay 60 "$@"
+    listen "$before"
+}
+expect() { # WHAT PATTERN: fails unless an utterance in $heard matches PATTERN
+    grep -Eq -- "$2" <<<"$heard" || fail "Orca did not say $1 (pattern $2); it said:"$'\n'"$heard"
+    echo "orca: heard $1: $(grep -E -- "$2" <<<"$heard" | head -n1)"
+}
+# Flat review: KEY pressed until Orca says a line matching PATTERN.
+review_until() { # PATTERN KEY
+    local i
+    for ((i = 0; i < 30; i++)); do
+        keys "$2"
+        grep -Eq -- "$1" <<<"$heard" && return 0
+    done
+    fail "flat review never reached $1"
+}
+left_clicks=0
+# Flat review's left click on the item under review; on the held-pointer
+# desktop Orca must have found that the pointer did not move.
+left_click() {
+    keys KP_Divide
+    left_clicks=$((left_clicks + 1))
+}
+
+for ((i = 0; i < 200; i++)); do
+    [[ -n $(said) ]] && break
+    kill -0 "$orca_pid" 2>/dev/null || fail "Orca ended: $(cat "$work/orca.out")"
+    sleep 0.1
+done
+[[ -n $(said) ]] || fail "Orca said nothing within 20 s: $(cat "$work/orca.out")"
+xdotool windowfocus --sync "$window"
+listen 0
+expect "the first tile" 'White block'
+
+# The palette's second row: its name and its place in the group.
+keys Down
+expect "Brick, 2 of 6" '2 of 6'
+# Flat review from the window's top: the first line is the map's first row.
+keys Insert+KP_Home KP_Right KP_Right KP_Right KP_Right
+expect "the fifth cell" '^Empty$'
+left_click
+keys KP_Subtract
+keys Down
+expect "Crate, 3 of 6" '3 of 6'
+keys Insert+KP_Home KP_Right KP_Right KP_Right KP_Right KP_Right KP_Right
+left_click
+keys Insert+KP_Home KP_Up
+expect "the first row with both tiles" '^Empty Empty Empty Empty Brick Empty Crate( Empty){13}$'
+
+# The tank, found in flat review, picked up and put down on (2, 0).
+keys Insert+KP_Home
+review_until '^Tank$' KP_Page_Up
+left_click
+keys Insert+KP_Home KP_Right KP_Right
+left_click
+keys Insert+KP_Home KP_Up
+expect "the tank on the third cell" '^Empty Empty Empty, tank( Tank)? Empty Brick Empty Crate'
+# The flag, put on the last cell: the one before Save on the last line.
+keys Insert+KP_Home
+review_until '^Flag$' KP_Page_Up
+left_click
+keys Insert+KP_Page_Up KP_Left
+expect "the last cell" '^Empty$'
+left_click
+keys Insert+KP_Page_Up KP_Up
+expect "the flag on the last cell" 'Empty, flag( Flag)? Save$'
+
+# The tank count, the Tab after the palette: said whole, never "2".
+keys KP_Subtract
+keys Tab
+expect "the tank count" '(^| )20( |\.|$)'
+if grep -Eq '(^| )2( |\.|$)' <<<"$heard"; then
+    fail "Orca said the count in pieces:"$'\n'"$heard"
+fi
+
+keys Insert+KP_Page_Up
+expect "Save" 'Save$'
+left_click
+wait_for_file "$home/cwd/Map.btl"
+cmp "$home/pointer/Map.btl" "$home/cwd/Map.btl" ||
+    fail "Map.btl differs from the pointer's:"$'\n'"$(od -c "$home/cwd/Map.btl")"$'\n'"the pointer's:"$'\n'"$(od -c "$home/pointer/Map.btl")"
+echo "orca: Map.btl is the one the pointer makes"
+
+# How each left click was done, from Orca's own log.
+actions=$(grep -a -c -E 'EVENT SYNTHESIZER: press on .* result: True' "$log" || true)
+mouse_events=$(grep -a -c -E 'EVENT SYNTHESIZER: Generating .* mouse event' "$log" || true)
+stayed=$(grep -a -c "Pointer didn't move" "$log" || true)
+echo "orca: $left_clicks left clicks: $actions through the press action, $mouse_events mouse events made, $stayed of them with the pointer staying"
+if [[ $desktop == held-pointer ]]; then
+    ((actions == left_clicks && stayed == mouse_events && mouse_events > 0)) ||
+        fail "on the held-pointer desktop every left click should fall back to the press action"
+else
+    # Orca 48 says which action it ran in other words; what counts is that
+    # it made no mouse event and the pointer is where it was.
+    ((mouse_events == 0)) || fail "Orca made mouse events on the X11 desktop"
+    [[ $(xdotool getmouselocation) == "$pointer_before" ]] || fail "the pointer moved"
+fi
