@@ -16,12 +16,16 @@ namespace {
 
 // A control as the screen reader's table lists it (accessibility-table.tsv,
 // which the AT-SPI and MSAA end-to-end tests read too), in the order a screen
-// reader meets it.
+// reader meets it: a child of the window, or of the group it names. A group
+// is no control of the form, and its object is "-".
 struct ListedControl
 {
     QString object;
     QString name;
     QString atSpiRole;
+    QString within;
+
+    bool isGroup() const { return object == u'-'; }
 };
 
 // The table's rows, or none if it cannot be read: the tests then fail on an
@@ -37,11 +41,20 @@ QList<ListedControl> listedControls()
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const QStringList columns = line.split(u'\t');
-        if (columns.size() < 3)
+        if (columns.size() != 9)
             return {};
-        controls.append({columns[0], columns[1], columns[2]});
+        controls.append(
+            {columns[0], columns[1], columns[2], columns[8] == u'-' ? QString() : columns[8]});
     }
     return controls;
+}
+
+// The rows within one parent: the window's (""), or a group's.
+QList<ListedControl> listedWithin(const QString &group)
+{
+    QList<ListedControl> rows = listedControls();
+    rows.removeIf([&](const ListedControl &row) { return row.within != group; });
+    return rows;
 }
 
 // The role that Qt gives a control which its AT-SPI bridge hands on as the
@@ -55,6 +68,7 @@ QAccessible::Role qtRoleOf(const QString &atSpiRole)
         {QStringLiteral("LABEL"), QAccessible::StaticText},
         {QStringLiteral("RADIO_BUTTON"), QAccessible::RadioButton},
         {QStringLiteral("TEXT"), QAccessible::EditableText},
+        {QStringLiteral("PANEL"), QAccessible::Grouping},
     };
     return roles.value(atSpiRole, QAccessible::NoRole);
 }
@@ -62,6 +76,18 @@ QAccessible::Role qtRoleOf(const QString &atSpiRole)
 QAccessibleInterface *accessible(QObject *object)
 {
     return QAccessible::queryAccessibleInterface(object);
+}
+
+// The group of that name among a parent's children, or null.
+QAccessibleInterface *groupNamed(QAccessibleInterface *parent, const QString &name)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        if (child && !child->object() && child->role() == QAccessible::Grouping &&
+            child->text(QAccessible::Name) == name)
+            return child;
+    }
+    return nullptr;
 }
 
 // The objects that a relation of the given kind points at.
@@ -79,7 +105,8 @@ QObjectList related(QAccessibleInterface *from, QAccessible::Relation kind)
 // child for its index in turn.
 struct ChildList
 {
-    // Object names; an object without one by its class, as a message box.
+    // Object names; an object without one by its class, as a message box;
+    // "-" for a group, which has no object.
     QStringList listed;
     QList<int> indices;
     bool nothingPastTheEnds = false;
@@ -96,9 +123,13 @@ ChildList childListOf(QAccessibleInterface *window)
             continue;
         }
         const QObject *object = child->object();
-        list.listed.append(object->objectName().isEmpty()
-                               ? QString::fromLatin1(object->metaObject()->className())
-                               : object->objectName());
+        // A group has no object: the table lists it as "-".
+        if (!object)
+            list.listed.append(QStringLiteral("-"));
+        else
+            list.listed.append(object->objectName().isEmpty()
+                                   ? QString::fromLatin1(object->metaObject()->className())
+                                   : object->objectName());
         list.indices.append(window->indexOfChild(child));
     }
     list.nothingPastTheEnds = !window->child(window->childCount()) && !window->child(-1);
@@ -161,46 +192,74 @@ void TestAccessibility::controlsAsAScreenReaderSeesThem_data()
     QTest::addColumn<bool>("listed");
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("within");
 
     const QList<ListedControl> controls = listedControls();
-    QVERIFY2(controls.size() == 12, ACCESSIBILITY_TABLE " does not list the twelve controls");
+    QVERIFY2(controls.size() == 13,
+             ACCESSIBILITY_TABLE " does not list the twelve controls and the palette's group");
     for (const ListedControl &control : controls) {
         QVERIFY2(qtRoleOf(control.atSpiRole) != QAccessible::NoRole,
                  qPrintable("no Qt role for " + control.atSpiRole));
         QTest::newRow(qPrintable(control.object + " as " + control.name))
-            << control.object << true << qtRoleOf(control.atSpiRole) << control.name;
+            << control.object << true << qtRoleOf(control.atSpiRole) << control.name
+            << control.within;
     }
     // Each palette picture repeats what its radio button says, so a screen
     // reader would read every tile twice.
     for (int image = 2; image <= 7; ++image) {
         const QString picture = QStringLiteral("Image%1").arg(image);
         QTest::newRow(qPrintable(picture + " is decoration"))
-            << picture << false << QAccessible::Graphic << QString();
+            << picture << false << QAccessible::Graphic << QString() << QString();
     }
 }
 
+// Each control is the child of the window or of its group, and is found
+// there, both ways round, as a screen reader walks up and down the tree.
 void TestAccessibility::controlsAsAScreenReaderSeesThem()
 {
     QFETCH(QString, control);
     QFETCH(bool, listed);
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
+    QFETCH(QString, within);
 
-    auto *widget = formWidget()->findChild<QWidget *>(control);
-    QVERIFY(widget);
     QAccessibleInterface *window = accessible(formWidget());
-    QAccessibleInterface *iface = accessible(widget);
-    QVERIFY(iface);
+    QAccessibleInterface *parent = within.isEmpty() ? window : groupNamed(window, within);
+    QVERIFY2(parent, qPrintable("no group " + within + " in the window"));
+    QAccessibleInterface *iface = nullptr;
+    if (control == u'-') {
+        iface = groupNamed(window, name);
+        QVERIFY2(iface, qPrintable("no group " + name + " in the window"));
+        QCOMPARE(iface->childCount(), int(listedWithin(name).size()));
+    } else {
+        auto *widget = formWidget()->findChild<QWidget *>(control);
+        QVERIFY(widget);
+        iface = accessible(widget);
+        QVERIFY(iface);
+    }
     QCOMPARE(iface->role(), role);
     QCOMPARE(iface->text(QAccessible::Name), name);
 
-    QObjectList children;
-    for (int i = 0; i < window->childCount(); ++i)
-        children.append(window->child(i)->object());
-    QCOMPARE(children.contains(widget), listed);
-    QCOMPARE(window->indexOfChild(iface) >= 0, listed);
-    if (listed)
-        QCOMPARE(iface->parent(), window);
+    QList<QAccessibleInterface *> children;
+    for (int i = 0; i < parent->childCount(); ++i)
+        children.append(parent->child(i));
+    QCOMPARE(children.contains(iface), listed);
+    QCOMPARE(parent->indexOfChild(iface) >= 0, listed);
+    if (listed) {
+        QCOMPARE(iface->parent(), parent);
+        // Its place in the table's order, which a screen reader speaks for
+        // a group's members: "2 of 6".
+        const QList<ListedControl> siblings = listedWithin(within);
+        const auto place = std::find_if(siblings.begin(), siblings.end(),
+                                        [&](const ListedControl &row) {
+                                            return row.object == control && row.name == name;
+                                        }) -
+                           siblings.begin();
+        QCOMPARE(parent->indexOfChild(iface), int(place));
+        QCOMPARE(parent->child(int(place)), iface);
+    }
+    if (parent != window)
+        QCOMPARE(window->indexOfChild(iface), -1);
 }
 
 void TestAccessibility::fieldIsLabelledByTheLabel()
@@ -328,9 +387,9 @@ void TestAccessibility::childListAgreesWithItsIndex()
 
     // In stacking order, the windowed controls last, as they are drawn.
     QStringList expected;
-    for (const ListedControl &control : listedControls())
+    for (const ListedControl &control : listedWithin({}))
         expected.append(control.object);
-    QCOMPARE(expected.size(), 12);
+    QCOMPARE(expected.size(), 7);
     QCOMPARE(seen.listed, expected);
     QList<int> inTurn;
     for (int i = 0; i < int(expected.size()); ++i)

@@ -5,6 +5,8 @@
 //
 // - A form is a frame (a window) named by its caption. Qt's default for a
 //   plain top-level QWidget is a nameless panel role ("filler" over AT-SPI).
+// - A form's radio buttons are one named group, if the form names it, each
+//   with its place in it (QtAccessibleForm.h).
 // - An image is a picture (AT-SPI "image"), named by its accessible name.
 // - An image without an accessible name is decoration: the form leaves it
 //   out of its children, as a web page's <img alt=""> is left unread. The

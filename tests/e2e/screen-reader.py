@@ -5,7 +5,8 @@
 # Usage: screen-reader.py field VALUE | choose COUNT | cells | save
 #   field:  the field has just taken the focus by Tab: it holds VALUE, all of
 #           it selected, and reads whole as a screen reader gathers it.
-#   choose: checks the tree and the field's label, hears "Brick" as 2 of 6,
+#   choose: checks the tree and the field's label, hears "Brick" as 2 of 6
+#           in the group "Tiles" by the rules of Orca 43 and 48,
 #           picks it through its action and types COUNT through the
 #           field's editable text.
 #   cells:  reads the map as a table (a cell the pointer painted, its place),
@@ -29,10 +30,10 @@ def read_table():
         for line in table:
             if line.startswith("#") or not line.strip():
                 continue
-            _object, name, role, action, _msaa_role, _msaa_action, checked, value = \
+            _object, name, role, action, _msaa_role, _msaa_action, checked, value, within = \
                 line.rstrip("\n").split("\t")
             rows.append({"name": name, "role": role, "action": action, "checked": checked,
-                         "value": value})
+                         "value": value, "within": within})
     return rows
 
 
@@ -103,6 +104,17 @@ def checked(node):
     return node.getState().contains(pyatspi.STATE_CHECKED)
 
 
+# The rows of the table whose parent is the window ("-") or the named group.
+def rows_within(group):
+    return [row for row in TABLE if row["within"] == group]
+
+
+# A radio button's place in its group, 1-based, as Orca 43 speaks it while
+# the user moves through the group: among all of its parent's children.
+def place_among_children(button):
+    return button.getIndexInParent() + 1, button.parent.childCount
+
+
 # A radio button's place in its group, 1-based, as Orca 48 finds it when
 # its toolkit gives no relation for the group: the posinset and setsize
 # attributes, or else the showing children of its parent with its role, in
@@ -124,10 +136,14 @@ def choose(count):
     window = editor_window()
     if window.getRole() != pyatspi.ROLE_FRAME or window.name != "Editor":
         fail(f"the window is a {window.getRoleName()} named {window.name!r}")
-    children = [(child.getRole(), child.name) for child in window]
-    if children != [(role(row["role"]), row["name"]) for row in TABLE]:
-        fail(f"the window's children are {[(c.getRoleName(), c.name) for c in window]}")
-    for child, row in zip(window, TABLE):
+    tiles = child_named(window, "Tiles", "PANEL")
+    listed = []
+    for parent, rows in ((window, rows_within("-")), (tiles, rows_within("Tiles"))):
+        children = [(child.getRole(), child.name) for child in parent]
+        if children != [(role(row["role"]), row["name"]) for row in rows]:
+            fail(f"{parent.name!r}'s children are {[(c.getRoleName(), c.name) for c in parent]}")
+        listed += list(zip(parent, rows))
+    for child, row in listed:
         if row["checked"] != "-" and checked(child) != (row["checked"] == "1"):
             fail(f"{row['name']!r} is {'not ' if row['checked'] == '1' else ''}checked at start")
         if row["value"] != "-":
@@ -142,11 +158,13 @@ def choose(count):
     if related(label, pyatspi.RELATION_LABEL_FOR) != [field]:
         fail("the label is not the field's label")
 
-    white_block = child_named(window, "White block", "RADIO_BUTTON")
-    brick = child_named(window, "Brick", "RADIO_BUTTON")
-    place = place_in_group(brick)
-    if place != (2, 6):
-        fail(f"Brick reads as {place[0]} of {place[1]}, not 2 of 6")
+    white_block = child_named(tiles, "White block", "RADIO_BUTTON")
+    brick = child_named(tiles, "Brick", "RADIO_BUTTON")
+    if brick.parent != tiles:
+        fail(f"Brick's parent is {brick.parent.name!r}, not its group")
+    for place in (place_among_children(brick), place_in_group(brick)):
+        if place != (2, 6):
+            fail(f"Brick reads as {place[0]} of {place[1]}, not 2 of 6")
     do_action(brick, action_of("Brick"))
     until(lambda: checked(brick) and not checked(white_block), "Brick is not chosen")
 
@@ -260,7 +278,7 @@ def cells():
     # The first action paints with the chosen tile, and a screen reader that
     # holds the cell hears its new name: a second tile, chosen through its
     # radio button's action.
-    crate = child_named(window, "Crate", "RADIO_BUTTON")
+    crate = child_named(child_named(window, "Tiles", "PANEL"), "Crate", "RADIO_BUTTON")
     do_action(crate, action_of("Crate"))
     until(lambda: checked(crate), "Crate is not chosen")
     target = cell_at(table, 6, 2)
