@@ -39,6 +39,10 @@ stop() { # PID: asked to end, killed if it has not within 3 s
 }
 end_orca_session() {
     local status=$? left i
+    if ((status != 0)) && [[ -s ${log:-} ]]; then
+        echo "What Orca said and did last:" >&2
+        grep -a -E 'SPEECH OUTPUT|SYNTHESIZER|AXEventSynthesizer' "$log" | tail -n 60 >&2 || true
+    fi
     # Orca 43 waits on its speech as it shuts down, so it may need the kill.
     stop "$orca_pid"
     stop "$speech_pid"
@@ -125,7 +129,7 @@ said() { grep -a 'SPEECH OUTPUT:' "$log" 2>/dev/null | sed "s/^.*SPEECH OUTPUT: 
 # said, one utterance a line.
 listen() { # AFTER
     local count previous=-1 quiet=0 i
-    for ((i = 0; i < 100 && quiet < 6; i++)); do
+    for ((i = 0; i < 100 && quiet < 4; i++)); do
         sleep 0.05
         count=$(said | wc -l)
         ((count > $1)) || continue
@@ -155,10 +159,21 @@ review_until() { # PATTERN KEY
     fail "flat review never reached $1"
 }
 left_clicks=0
-# Flat review's left click on the item under review; on the held-pointer
-# desktop Orca must have found that the pointer did not move.
+# Flat review's left click on the item under review. Orca says nothing once
+# it is done, and a key pressed while it still waits on the registry holds
+# both up for seconds, so the user waits until Orca's log shows the command
+# handled: the key's handling, which names the command, then its end.
 left_click() {
-    keys KP_Divide
+    local before i
+    before=$(wc -l <"$log")
+    xdotool key KP_Divide
+    for ((i = 0; i < 150; i++)); do
+        tail -n +$((before + 1)) "$log" |
+            awk '/[Ll]eft click/ { named = 1 } named && /TOTAL PROCESSING TIME/ { found = 1 }
+                 END { exit !found }' && break
+        sleep 0.1
+    done
+    ((i < 150)) || fail "Orca did not finish its left click within 15 s"
     left_clicks=$((left_clicks + 1))
 }
 
@@ -179,34 +194,34 @@ expect "Brick, 2 of 6" '2 of 6'
 keys Insert+KP_Home KP_Right KP_Right KP_Right KP_Right
 expect "the fifth cell" '^Empty$'
 left_click
-keys KP_Subtract
 keys Down
 expect "Crate, 3 of 6" '3 of 6'
 keys Insert+KP_Home KP_Right KP_Right KP_Right KP_Right KP_Right KP_Right
 left_click
-keys Insert+KP_Home KP_Up
-expect "the first row with both tiles" '^Empty Empty Empty Empty Brick Empty Crate( Empty){13}$'
-
-# The tank, found in flat review, picked up and put down on (2, 0).
-keys Insert+KP_Home
-review_until '^Tank$' KP_Page_Up
+# The markers, found in flat review from its last line up, picked up, and
+# put down on (2, 0) and on the last cell, the one before Save.
+keys Insert+KP_Page_Up
+review_until '^Tank$' KP_Home
 left_click
 keys Insert+KP_Home KP_Right KP_Right
 left_click
-keys Insert+KP_Home KP_Up
-expect "the tank on the third cell" '^Empty Empty Empty, tank( Tank)? Empty Brick Empty Crate'
-# The flag, put on the last cell: the one before Save on the last line.
-keys Insert+KP_Home
-review_until '^Flag$' KP_Page_Up
+keys Insert+KP_Page_Up
+review_until '^Flag$' KP_Home
 left_click
 keys Insert+KP_Page_Up KP_Left
 expect "the last cell" '^Empty$'
 left_click
+# Flat review reads the window as it was when the review began: the user
+# leaves it (KP_Subtract) and begins afresh to hear the changes.
+keys KP_Subtract
+keys Insert+KP_Home KP_Up
+expect "the first row with both tiles and the tank" \
+    '^Empty Empty Empty, tank( Tank)? Empty Brick Empty Crate( Empty){13}$'
 keys Insert+KP_Page_Up KP_Up
 expect "the flag on the last cell" 'Empty, flag( Flag)? Save$'
+keys KP_Subtract
 
 # The tank count, the Tab after the palette: said whole, never "2".
-keys KP_Subtract
 keys Tab
 expect "the tank count" '(^| )20( |\.|$)'
 if grep -Eq '(^| )2( |\.|$)' <<<"$heard"; then
@@ -221,11 +236,11 @@ cmp "$home/pointer/Map.btl" "$home/cwd/Map.btl" ||
     fail "Map.btl differs from the pointer's:"$'\n'"$(od -c "$home/cwd/Map.btl")"$'\n'"the pointer's:"$'\n'"$(od -c "$home/pointer/Map.btl")"
 echo "orca: Map.btl is the one the pointer makes"
 
-# How each left click was done, from Orca's own log.
-actions=$(grep -a -c -E 'EVENT SYNTHESIZER: press on .* result: True' "$log" || true)
-mouse_events=$(grep -a -c -E 'EVENT SYNTHESIZER: Generating .* mouse event' "$log" || true)
+# How each left click was done, from Orca's log in either release's words.
+actions=$(grep -a -c -E "(EVENT SYNTHESIZER|AXEventSynthesizer): '? ?press ?'? on .*(result: True|performed successfully)" "$log" || true)
+mouse_events=$(grep -a -c -E 'Generating .* mouse event|Attempting to generate .*mouse event' "$log" || true)
 stayed=$(grep -a -c "Pointer didn't move" "$log" || true)
-echo "orca: $left_clicks left clicks: $actions through the press action, $mouse_events mouse events made, $stayed of them with the pointer staying"
+echo "orca: $left_clicks left clicks: $actions ran the press action; $mouse_events mouse events made, after $stayed of which the pointer had not moved"
 if [[ $desktop == held-pointer ]]; then
     ((actions == left_clicks && stayed == mouse_events && mouse_events > 0)) ||
         fail "on the held-pointer desktop every left click should fall back to the press action"
@@ -234,4 +249,26 @@ else
     # it made no mouse event and the pointer is where it was.
     ((mouse_events == 0)) || fail "Orca made mouse events on the X11 desktop"
     [[ $(xdotool getmouselocation) == "$pointer_before" ]] || fail "the pointer moved"
+fi
+
+# Orca 43 on an X11 desktop where the pointer moves: with the pointer let
+# go, its left click on an empty cell is a real click, a press and a release
+# with no motion between, which paints nothing, and no action is run.
+if [[ $desktop == held-pointer ]]; then
+    stop "$holder_pid"
+    holder_pid=''
+    keys Insert+KP_Home KP_Right KP_Right KP_Right KP_Right KP_Right KP_Right KP_Right KP_Right
+    keys KP_Right KP_Right
+    mouse_before=$(grep -a -c -E 'Generating .* mouse event' "$log" || true)
+    left_click
+    ((actions == $(grep -a -c -E 'EVENT SYNTHESIZER: press on .* result: True' "$log" || true))) ||
+        fail "with the pointer free, Orca 43 still ran the press action"
+    (($(grep -a -c -E 'Generating .* mouse event' "$log") > mouse_before)) ||
+        fail "with the pointer free, Orca 43 made no mouse event"
+    ((stayed == $(grep -a -c "Pointer didn't move" "$log"))) ||
+        fail "with the pointer free, Orca 43 still found that it did not move"
+    keys KP_Subtract
+    keys Insert+KP_Home KP_Up
+    expect "the first row unchanged" '^Empty Empty Empty, tank( Tank)? Empty Brick Empty Crate( Empty){13}$'
+    echo "orca: on X11 with a free pointer, Orca 43's left click on cell (10, 0) clicked and painted nothing"
 fi
