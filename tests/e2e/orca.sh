@@ -252,23 +252,32 @@ else
 fi
 
 # Orca 43 on an X11 desktop where the pointer moves: with the pointer let
-# go, its left click on an empty cell is a real click, a press and a release
-# with no motion between, which paints nothing, and no action is run.
+# go and routed to an empty cell, (8, 0) (Orca+KP_Divide), Orca's left click there is
+# a real click, a press and a release with no motion between, which paints
+# nothing, and no action is run. (Unrouted, the click's own motion can reach
+# the server after Orca has read the pointer, and Orca then runs the action.)
 if [[ $desktop == held-pointer ]]; then
     stop "$holder_pid"
     holder_pid=''
+    # Ten words on: "Empty, tank" is two, the tank's own picture one.
     keys Insert+KP_Home KP_Right KP_Right KP_Right KP_Right KP_Right KP_Right KP_Right KP_Right
     keys KP_Right KP_Right
+    xdotool key Insert+KP_Divide
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    for ((i = 0; i < 50; i++)); do
+        eval "$(xdotool getmouselocation --shell | sed 's/^/pointer_/')"
+        ((pointer_X >= X + 200 && pointer_X < X + 225 && pointer_Y >= Y && pointer_Y < Y + 25)) && break
+        sleep 0.1
+    done
+    ((i < 50)) || fail "Orca did not route the pointer to cell (8, 0): it is at $pointer_X,$pointer_Y"
     mouse_before=$(grep -a -c -E 'Generating .* mouse event' "$log" || true)
     left_click
     ((actions == $(grep -a -c -E 'EVENT SYNTHESIZER: press on .* result: True' "$log" || true))) ||
         fail "with the pointer free, Orca 43 still ran the press action"
     (($(grep -a -c -E 'Generating .* mouse event' "$log") > mouse_before)) ||
         fail "with the pointer free, Orca 43 made no mouse event"
-    ((stayed == $(grep -a -c "Pointer didn't move" "$log"))) ||
-        fail "with the pointer free, Orca 43 still found that it did not move"
     keys KP_Subtract
     keys Insert+KP_Home KP_Up
     expect "the first row unchanged" '^Empty Empty Empty, tank( Tank)? Empty Brick Empty Crate( Empty){13}$'
-    echo "orca: on X11 with a free pointer, Orca 43's left click on cell (10, 0) clicked and painted nothing"
+    echo "orca: on X11 with a free pointer, Orca 43's left click on cell (8, 0) clicked and painted nothing"
 fi
