@@ -108,7 +108,10 @@ else
     desktop=x11
 fi
 echo "orca: Orca $release on the $desktop desktop"
-pointer_before=$(xdotool getmouselocation)
+# Where the pointer is, without the window under it, which changes as
+# windows come and go.
+pointer_at() { xdotool getmouselocation | grep -o 'x:[0-9]* y:[0-9]*'; }
+pointer_before=$(pointer_at)
 
 "${as_user[@]}" speech-dispatcher --run-single --timeout 0 --config-dir "$home/speechd" \
     --log-dir "$home" >"$work/speechd.out" 2>&1 &
@@ -124,17 +127,20 @@ start_editor "$work/bin/tank-map-editor" "$home/cwd" "$home/runtime" "${as_user[
 orca_pid=$!
 
 said() { grep -a 'SPEECH OUTPUT:' "$log" 2>/dev/null | sed "s/^.*SPEECH OUTPUT: '//; s/' *[[{].*$//; s/'$//" || true; }
-# Waits until Orca has said something past utterance AFTER and then kept
-# silent for a moment (or has said nothing for 5 s); $heard holds what it
-# said, one utterance a line.
+# Waits until Orca has said something past utterance AFTER (for 10 s at
+# most) and its log has then been still for a moment, as Orca logs steadily
+# while it works; $heard holds what it said, one utterance a line.
 listen() { # AFTER
-    local count previous=-1 quiet=0 i
-    for ((i = 0; i < 100 && quiet < 4; i++)); do
-        sleep 0.05
-        count=$(said | wc -l)
-        ((count > $1)) || continue
-        if ((count == previous)); then quiet=$((quiet + 1)); else quiet=0; fi
-        previous=$count
+    local size previous=-1 quiet=0 i
+    for ((i = 0; i < 100; i++)); do
+        (($(said | wc -l) > $1)) && break
+        sleep 0.1
+    done
+    for ((i = 0; i < 100 && quiet < 3; i++)); do
+        sleep 0.1
+        size=$(stat -c %s "$log")
+        if ((size == previous)); then quiet=$((quiet + 1)); else quiet=0; fi
+        previous=$size
     done
     heard=$(said | tail -n +$(($1 + 1)))
 }
@@ -248,7 +254,7 @@ else
     # Orca 48 says which action it ran in other words; what counts is that
     # it made no mouse event and the pointer is where it was.
     ((mouse_events == 0)) || fail "Orca made mouse events on the X11 desktop"
-    [[ $(xdotool getmouselocation) == "$pointer_before" ]] || fail "the pointer moved"
+    [[ $(pointer_at) == "$pointer_before" ]] || fail "the pointer moved from $pointer_before to $(pointer_at)"
 fi
 
 # Orca 43 on an X11 desktop where the pointer moves: with the pointer let
