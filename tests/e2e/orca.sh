@@ -93,9 +93,9 @@ cp -r "$here/orca-home/speechd.conf" "$here/orca-home/modules" "$home/speechd/"
 hand_to_user "$home"
 log=$home/orca.log
 
-release=$(orca --version | grep -o '[0-9][0-9]*\.[0-9.]*' | head -n1)
-[[ -n $release ]] || fail "orca --version names no release: $(orca --version 2>&1)"
-if ((${release%%.*} < 45)); then
+orca_release=$(orca --version | grep -o '[0-9][0-9]*\.[0-9.]*' | head -n1)
+[[ -n $orca_release ]] || fail "orca --version names no release: $(orca --version 2>&1)"
+if ((${orca_release%%.*} < 45)); then
     desktop=held-pointer
     "$here/hold-pointer.py" >"$work/holder.out" &
     holder_pid=$!
@@ -107,7 +107,7 @@ if ((${release%%.*} < 45)); then
 else
     desktop=x11
 fi
-echo "orca: Orca $release on the $desktop desktop"
+echo "orca: Orca $orca_release on the $desktop desktop"
 # Where the pointer is, without the window under it, which changes as
 # windows come and go.
 pointer_at() { xdotool getmouselocation | grep -o 'x:[0-9]* y:[0-9]*'; }
@@ -195,12 +195,14 @@ expect "the first tile" 'White block'
 
 # The palette's second row: its name and its place in the group.
 keys Down
+expect "Brick" 'Brick'
 expect "Brick, 2 of 6" '2 of 6'
 # Flat review from the window's top: the first line is the map's first row.
 keys Insert+KP_Home KP_Right KP_Right KP_Right KP_Right
 expect "the fifth cell" '^Empty$'
 left_click
 keys Down
+expect "Crate" 'Crate'
 expect "Crate, 3 of 6" '3 of 6'
 keys Insert+KP_Home KP_Right KP_Right KP_Right KP_Right KP_Right KP_Right
 left_click
@@ -257,11 +259,17 @@ else
     [[ $(pointer_at) == "$pointer_before" ]] || fail "the pointer moved from $pointer_before to $(pointer_at)"
 fi
 
-# Orca 43 on an X11 desktop where the pointer moves: with the pointer let
-# go and routed to an empty cell, (8, 0) (Orca+KP_Divide), Orca's left click there is
-# a real click, a press and a release with no motion between, which paints
-# nothing, and no action is run. (Unrouted, the click's own motion can reach
-# the server after Orca has read the pointer, and Orca then runs the action.)
+# What Orca said went through the speech service to the synthesizer.
+grep -Eq 'Screen reader on|Editor|White block|Brick|Crate|Empty|Save' "$home/spoken.txt" 2>/dev/null ||
+    fail "speech-dispatcher's module synthesized none of it: $(head -c 300 "$home/spoken.txt" 2>&1)"
+echo "orca: speech-dispatcher had espeak-ng speak $(wc -l <"$home/spoken.txt") texts"
+
+# Orca 43 on an X11 desktop where the pointer moves: with the pointer let go
+# and routed to an empty cell, (8, 0) (Orca+KP_Divide), Orca's left click
+# there is a real click, a press and a release with no motion between, which
+# paints nothing, and no action is run. (Unrouted, the click's own motion can
+# reach the server after Orca has read the pointer, and Orca then runs the
+# action.)
 if [[ $desktop == held-pointer ]]; then
     stop "$holder_pid"
     holder_pid=''
