@@ -108,6 +108,8 @@ add_e2e_test(e2e_fast_stroke fast-stroke.sh)
 add_e2e_test(e2e_typical_run typical-run.sh ${PROJECT_SOURCE_DIR}/pictures)
 # A screen reader over the real AT-SPI bridge, on a private D-Bus session.
 add_e2e_test(e2e_screen_reader screen-reader.sh)
+# The real Orca screen reader, speaking through speech-dispatcher, driven by keys.
+add_e2e_test(e2e_orca orca.sh)
 # Under weston: on Wayland itself and beside XWayland.
 add_e2e_test(e2e_wayland wayland.sh ${PROJECT_SOURCE_DIR}/pictures)
 # That test failing on purpose: its clean-up leaves no folder and no server.
