@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "MapCells.h"
 #include "MapFormat.h"
 #include "NamedPictures.h"
 #include "Pictures.h"
@@ -34,13 +35,22 @@ const TBitmap *tilePicture(const TForm1 &form, TileCode code)
 // grabbed. Both values come from the place before the move, and it moves in
 // one step: setting Left and then Top would also repaint the place between,
 // where it never shows.
-void moveMarker(TImage *marker, TShiftState Shift, int X, int Y)
+void moveMarker(TImage *map, TImage *marker, TShiftState Shift, int X, int Y)
 {
     if (!isLeftButtonOnly(Shift))
         return;
+    const std::optional<MapCell> from = markerCell(*map, *marker);
     const int left = snapToCell(X + marker->Left());
     const int top = snapToCell(Y + marker->Top());
     marker->SetBounds(left, top, marker->Width(), marker->Height());
+    // The cells it left and reached now say so to a screen reader.
+    const std::optional<MapCell> to = markerCell(*map, *marker);
+    if (from == to)
+        return;
+    if (from)
+        map->AccessibleCellChanged(from->column, from->row);
+    if (to)
+        map->AccessibleCellChanged(to->column, to->row);
 }
 
 } // namespace
@@ -53,6 +63,7 @@ TForm1::TForm1() : TForm("Form1")
         registerPicture(name, [name] { return builtInPicture(name); });
     loadStoredLayout(*this);
     setIcon(programIconSizes());
+    makeMapAccessible(*this);
     Loaded();
 }
 
@@ -100,6 +111,7 @@ void TForm1::Image1MouseMove(TObject *, TShiftState Shift, int X, int Y)
     Map.setCell(column, row);
     Image1->Canvas()->Draw(column * CellSize, row * CellSize,
                            tilePicture(*this, Map.currentTile()));
+    Image1->AccessibleCellChanged(column, row);
 }
 
 void TForm1::RadioButton6Click(TObject *)
@@ -109,12 +121,12 @@ void TForm1::RadioButton6Click(TObject *)
 
 void TForm1::Image8MouseMove(TObject *, TShiftState Shift, int X, int Y)
 {
-    moveMarker(Image8, Shift, X, Y);
+    moveMarker(Image1, Image8, Shift, X, Y);
 }
 
 void TForm1::Image9MouseMove(TObject *, TShiftState Shift, int X, int Y)
 {
-    moveMarker(Image9, Shift, X, Y);
+    moveMarker(Image1, Image9, Shift, X, Y);
 }
 
 void TForm1::Save()

@@ -41,6 +41,10 @@ public:
     virtual void pictureReplaced() = 0;
     // A drawing changed this part of the picture, and only this part.
     virtual void pictureChanged(const TRect &changed) = 0;
+    // TImage::Cells() were set anew, or a cell's contents may have changed.
+    // A backend without tables for screen readers ignores both.
+    virtual void accessibleCellsReplaced() {}
+    virtual void accessibleCellChanged(int /*column*/, int /*row*/) {}
 };
 
 class EditDriver : public ControlDriver

@@ -2,6 +2,9 @@
 
 #include "Drivers.h"
 
+#include <algorithm>
+#include <iterator>
+
 TForm::TForm(std::string name) : TComponent(std::move(name)), m_driver(newFormDriver(*this)) {}
 
 // The components' drivers go before the form's, whose window holds theirs.
@@ -102,6 +105,14 @@ std::vector<TControl *> TForm::PaintedControls() const
 std::vector<TControl *> TForm::WindowedControls() const
 {
     return controlsOfKind(true);
+}
+
+std::vector<TControl *> TForm::RadioGroup() const
+{
+    std::vector<TControl *> group;
+    std::copy_if(m_controls.begin(), m_controls.end(), std::back_inserter(group),
+                 [](const TControl *control) { return control->InRadioGroup(); });
+    return group;
 }
 
 namespace {

@@ -76,6 +76,13 @@ public:
     // The window's icon at the sizes title bars and task bars use.
     void setIcon(const std::vector<PixelImage> &sizes);
 
+    // The name under which screen readers read the form's radio buttons as
+    // one group, with each button's place in it; empty: no such group.
+    const std::string &RadioGroupName() const { return m_radioGroupName; }
+    void setRadioGroupName(const std::string &name) { m_radioGroupName = name; }
+    // The form's radio buttons, in their stored order.
+    std::vector<TControl *> RadioGroup() const;
+
     // The keyboard's order through the controls that take the focus.
     const std::vector<TControl *> &TabOrder() const { return m_tabOrder; }
     void setTabOrder(std::vector<TControl *> controls);
@@ -124,6 +131,7 @@ private:
     std::vector<TControl *> controlsOfKind(bool windowed) const;
 
     std::string m_caption;
+    std::string m_radioGroupName;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
     TFormBorderStyle m_borderStyle = bsSizeable;

@@ -43,3 +43,15 @@ void TImage::MouseMove(TShiftState Shift, int X, int Y)
     if (OnMouseMove)
         RaiseEvent([&] { OnMouseMove(this, Shift, X, Y); });
 }
+
+void TImage::setAccessibleCells(AccessibleCells cells)
+{
+    m_cells = std::move(cells);
+    m_driver->accessibleCellsReplaced();
+}
+
+void TImage::AccessibleCellChanged(int column, int row)
+{
+    if (column >= 0 && column < m_cells.Columns && row >= 0 && row < m_cells.Rows)
+        m_driver->accessibleCellChanged(column, row);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessibleCells.h"
 #include "TBitmap.h"
 #include "TControl.h"
 #include "TShiftState.h"
@@ -38,6 +39,22 @@ public:
     // while it holds the pointer.
     void MouseMove(TShiftState Shift, int X, int Y);
 
+    // Makes the picture a table of cells for screen readers (AccessibleCells.h);
+    // without them it reads as one picture.
+    const AccessibleCells &Cells() const { return m_cells; }
+    void setAccessibleCells(AccessibleCells cells);
+    // What a cell holds may have changed: a screen reader that has the cell
+    // in hand hears its new name. Cheap when no screen reader asked for it.
+    void AccessibleCellChanged(int column, int row);
+
+    // What a screen reader may do with the picture itself (AccessibleCells.h);
+    // none by default.
+    const std::vector<AccessibleAction> &AccessibleActions() const { return m_actions; }
+    void setAccessibleActions(std::vector<AccessibleAction> actions)
+    {
+        m_actions = std::move(actions);
+    }
+
     // A picture with no accessible name is decoration: the layout names
     // only the pictures a user works with.
     bool Decoration() const override { return AccessibleName().empty(); }
@@ -50,5 +67,7 @@ private:
     TBitmap m_picture;
     bool m_autoSize = false;
     bool m_transparent = false;
+    AccessibleCells m_cells;
+    std::vector<AccessibleAction> m_actions;
     std::unique_ptr<ImageDriver> m_driver;
 };

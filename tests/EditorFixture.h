@@ -31,6 +31,12 @@ protected:
         }
         return nullptr;
     }
+    // Closes the window and opens a fresh one, as between test functions.
+    void restart()
+    {
+        cleanup();
+        init();
+    }
     // The saved map, or "<no file>", which never reads as a map.
     static QByteArray readMapFile();
 

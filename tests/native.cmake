@@ -63,6 +63,7 @@ target_compile_definitions(tst_window PRIVATE UNIT1_UI="${PROJECT_SOURCE_DIR}/ed
 add_area_test(tst_badinput editor_fixture)
 add_area_test(tst_painting editor_fixture)
 add_area_test(tst_accessibility editor_fixture)
+add_area_test(tst_map_cells editor_fixture)
 # The names, roles and order that a screen reader meets, from the table that
 # the AT-SPI and MSAA end-to-end tests read too.
 target_compile_definitions(tst_accessibility PRIVATE
@@ -107,6 +108,8 @@ add_e2e_test(e2e_fast_stroke fast-stroke.sh)
 add_e2e_test(e2e_typical_run typical-run.sh ${PROJECT_SOURCE_DIR}/pictures)
 # A screen reader over the real AT-SPI bridge, on a private D-Bus session.
 add_e2e_test(e2e_screen_reader screen-reader.sh)
+# The real Orca screen reader, speaking through speech-dispatcher, driven by keys.
+add_e2e_test(e2e_orca orca.sh)
 # Under weston: on Wayland itself and beside XWayland.
 add_e2e_test(e2e_wayland wayland.sh ${PROJECT_SOURCE_DIR}/pictures)
 # That test failing on purpose: its clean-up leaves no folder and no server.

@@ -6,18 +6,26 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
 #include <QtTest>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
 // A control as the screen reader's table lists it (accessibility-table.tsv,
 // which the AT-SPI and MSAA end-to-end tests read too), in the order a screen
-// reader meets it.
+// reader meets it: a child of the window, or of the group it names. A group
+// is no control of the form, and its object is "-".
 struct ListedControl
 {
     QString object;
     QString name;
     QString atSpiRole;
+    QString within;
+
+    bool isGroup() const { return object == u'-'; }
 };
 
 // The table's rows, or none if it cannot be read: the tests then fail on an
@@ -33,11 +41,20 @@ QList<ListedControl> listedControls()
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const QStringList columns = line.split(u'\t');
-        if (columns.size() < 3)
+        if (columns.size() != 9)
             return {};
-        controls.append({columns[0], columns[1], columns[2]});
+        controls.append(
+            {columns[0], columns[1], columns[2], columns[8] == u'-' ? QString() : columns[8]});
     }
     return controls;
+}
+
+// The rows within one parent: the window's (""), or a group's.
+QList<ListedControl> listedWithin(const QString &group)
+{
+    QList<ListedControl> rows = listedControls();
+    rows.removeIf([&](const ListedControl &row) { return row.within != group; });
+    return rows;
 }
 
 // The role that Qt gives a control which its AT-SPI bridge hands on as the
@@ -46,10 +63,12 @@ QAccessible::Role qtRoleOf(const QString &atSpiRole)
 {
     static const QHash<QString, QAccessible::Role> roles = {
         {QStringLiteral("IMAGE"), QAccessible::Graphic},
+        {QStringLiteral("TABLE"), QAccessible::Table},
         {QStringLiteral("PUSH_BUTTON"), QAccessible::Button},
         {QStringLiteral("LABEL"), QAccessible::StaticText},
         {QStringLiteral("RADIO_BUTTON"), QAccessible::RadioButton},
         {QStringLiteral("TEXT"), QAccessible::EditableText},
+        {QStringLiteral("PANEL"), QAccessible::Grouping},
     };
     return roles.value(atSpiRole, QAccessible::NoRole);
 }
@@ -57,6 +76,18 @@ QAccessible::Role qtRoleOf(const QString &atSpiRole)
 QAccessibleInterface *accessible(QObject *object)
 {
     return QAccessible::queryAccessibleInterface(object);
+}
+
+// The group of that name among a parent's children, or null.
+QAccessibleInterface *groupNamed(QAccessibleInterface *parent, const QString &name)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        if (child && !child->object() && child->role() == QAccessible::Grouping &&
+            child->text(QAccessible::Name) == name)
+            return child;
+    }
+    return nullptr;
 }
 
 // The objects that a relation of the given kind points at.
@@ -74,7 +105,8 @@ QObjectList related(QAccessibleInterface *from, QAccessible::Relation kind)
 // child for its index in turn.
 struct ChildList
 {
-    // Object names; an object without one by its class, as a message box.
+    // Object names; an object without one by its class, as a message box;
+    // "-" for a group, which has no object.
     QStringList listed;
     QList<int> indices;
     bool nothingPastTheEnds = false;
@@ -91,13 +123,38 @@ ChildList childListOf(QAccessibleInterface *window)
             continue;
         }
         const QObject *object = child->object();
-        list.listed.append(object->objectName().isEmpty()
-                               ? QString::fromLatin1(object->metaObject()->className())
-                               : object->objectName());
+        // A group has no object: the table lists it as "-".
+        if (!object)
+            list.listed.append(QStringLiteral("-"));
+        else
+            list.listed.append(object->objectName().isEmpty()
+                                   ? QString::fromLatin1(object->metaObject()->className())
+                                   : object->objectName());
         list.indices.append(window->indexOfChild(child));
     }
     list.nothingPastTheEnds = !window->child(window->childCount()) && !window->child(-1);
     return list;
+}
+
+// The text as Orca gathers a line before it speaks it: it asks for the run of
+// attributes at each offset, from the first, and speaks the runs of one
+// language as one piece, from the first run's start to the last run's end.
+// The field names no language, so its runs make one piece.
+QString textByAttributeRuns(QAccessibleTextInterface *text)
+{
+    int offset = 0;
+    int first = -1;
+    int last = -1;
+    while (offset < text->characterCount()) {
+        int start = 0;
+        int end = 0;
+        text->attributes(offset, &start, &end);
+        if (first < 0)
+            first = std::max(start, offset);
+        last = end;
+        offset = std::max(end, offset + 1);
+    }
+    return first < 0 ? QString() : text->text(first, last);
 }
 
 } // namespace
@@ -113,6 +170,8 @@ private slots:
     void controlsAsAScreenReaderSeesThem_data();
     void controlsAsAScreenReaderSeesThem();
     void fieldIsLabelledByTheLabel();
+    void fieldTextAsAScreenReaderReadsItOnTab_data();
+    void fieldTextAsAScreenReaderReadsItOnTab();
     void childListAgreesWithItsIndex_data();
     void childListAgreesWithItsIndex();
     void pointFindsOnlyAListedControl();
@@ -133,46 +192,74 @@ void TestAccessibility::controlsAsAScreenReaderSeesThem_data()
     QTest::addColumn<bool>("listed");
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("within");
 
     const QList<ListedControl> controls = listedControls();
-    QVERIFY2(controls.size() == 12, ACCESSIBILITY_TABLE " does not list the twelve controls");
+    QVERIFY2(controls.size() == 13,
+             ACCESSIBILITY_TABLE " does not list the twelve controls and the palette's group");
     for (const ListedControl &control : controls) {
         QVERIFY2(qtRoleOf(control.atSpiRole) != QAccessible::NoRole,
                  qPrintable("no Qt role for " + control.atSpiRole));
         QTest::newRow(qPrintable(control.object + " as " + control.name))
-            << control.object << true << qtRoleOf(control.atSpiRole) << control.name;
+            << control.object << true << qtRoleOf(control.atSpiRole) << control.name
+            << control.within;
     }
     // Each palette picture repeats what its radio button says, so a screen
     // reader would read every tile twice.
     for (int image = 2; image <= 7; ++image) {
         const QString picture = QStringLiteral("Image%1").arg(image);
         QTest::newRow(qPrintable(picture + " is decoration"))
-            << picture << false << QAccessible::Graphic << QString();
+            << picture << false << QAccessible::Graphic << QString() << QString();
     }
 }
 
+// Each control is the child of the window or of its group, and is found
+// there, both ways round, as a screen reader walks up and down the tree.
 void TestAccessibility::controlsAsAScreenReaderSeesThem()
 {
     QFETCH(QString, control);
     QFETCH(bool, listed);
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
+    QFETCH(QString, within);
 
-    auto *widget = formWidget()->findChild<QWidget *>(control);
-    QVERIFY(widget);
     QAccessibleInterface *window = accessible(formWidget());
-    QAccessibleInterface *iface = accessible(widget);
-    QVERIFY(iface);
+    QAccessibleInterface *parent = within.isEmpty() ? window : groupNamed(window, within);
+    QVERIFY2(parent, qPrintable("no group " + within + " in the window"));
+    QAccessibleInterface *iface = nullptr;
+    if (control == u'-') {
+        iface = groupNamed(window, name);
+        QVERIFY2(iface, qPrintable("no group " + name + " in the window"));
+        QCOMPARE(iface->childCount(), int(listedWithin(name).size()));
+    } else {
+        auto *widget = formWidget()->findChild<QWidget *>(control);
+        QVERIFY(widget);
+        iface = accessible(widget);
+        QVERIFY(iface);
+    }
     QCOMPARE(iface->role(), role);
     QCOMPARE(iface->text(QAccessible::Name), name);
 
-    QObjectList children;
-    for (int i = 0; i < window->childCount(); ++i)
-        children.append(window->child(i)->object());
-    QCOMPARE(children.contains(widget), listed);
-    QCOMPARE(window->indexOfChild(iface) >= 0, listed);
-    if (listed)
-        QCOMPARE(iface->parent(), window);
+    QList<QAccessibleInterface *> children;
+    for (int i = 0; i < parent->childCount(); ++i)
+        children.append(parent->child(i));
+    QCOMPARE(children.contains(iface), listed);
+    QCOMPARE(parent->indexOfChild(iface) >= 0, listed);
+    if (listed) {
+        QCOMPARE(iface->parent(), parent);
+        // Its place in the table's order, which a screen reader speaks for
+        // a group's members: "2 of 6".
+        const QList<ListedControl> siblings = listedWithin(within);
+        const auto place = std::find_if(siblings.begin(), siblings.end(),
+                                        [&](const ListedControl &row) {
+                                            return row.object == control && row.name == name;
+                                        }) -
+                           siblings.begin();
+        QCOMPARE(parent->indexOfChild(iface), int(place));
+        QCOMPARE(parent->child(int(place)), iface);
+    }
+    if (parent != window)
+        QCOMPARE(window->indexOfChild(iface), -1);
 }
 
 void TestAccessibility::fieldIsLabelledByTheLabel()
@@ -189,6 +276,72 @@ void TestAccessibility::fieldIsLabelledByTheLabel()
                  qPrintable(control->objectName()));
         QVERIFY2(accessible(control)->relations(QAccessible::Labelled).isEmpty(),
                  qPrintable(control->objectName()));
+    }
+}
+
+void TestAccessibility::fieldTextAsAScreenReaderReadsItOnTab_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("one digit") << "7";
+    QTest::newRow("two digits, as at start") << "20";
+    QTest::newRow("three digits") << "207";
+    QTest::newRow("words and a space") << "Танков 20";
+    QTest::newRow("empty") << "";
+}
+
+// Tab selects the whole field as it takes the focus; a screen reader then
+// reads the selection and the line at the caret, and speaks that line run of
+// attributes by run. Every offset must lie in a run, or the reader drops the
+// characters that no run holds.
+void TestAccessibility::fieldTextAsAScreenReaderReadsItOnTab()
+{
+    QFETCH(QString, value);
+
+    auto *field = qobject_cast<QLineEdit *>(qtWidget(*form->Edit1));
+    QVERIFY(field);
+    field->setText(value);
+    formWidget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QTest::keyClick(window(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), field);
+
+    QAccessibleTextInterface *text = accessible(field)->textInterface();
+    QVERIFY(text);
+    const int length = int(value.size());
+    QCOMPARE(text->characterCount(), length);
+    QCOMPARE(text->text(0, length), value);
+    QCOMPARE(text->cursorPosition(), length);
+    QCOMPARE(text->selectionCount(), value.isEmpty() ? 0 : 1);
+    int start = -1;
+    int end = -1;
+    if (!value.isEmpty()) {
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, length));
+    }
+    for (int offset = 0; offset < length; ++offset) {
+        QCOMPARE(text->attributes(offset, &start, &end), QString());
+        QVERIFY2(
+            start <= offset && offset < end,
+            qPrintable(
+                QStringLiteral("offset %1 lies in no run: %2-%3").arg(offset).arg(start).arg(end)));
+    }
+    QCOMPARE(textByAttributeRuns(text), value);
+
+    // The line, word and sentence at the caret, which Tab left past the last
+    // character; a search that never returns there hangs the editor while
+    // the reader waits. An empty field has none of them.
+    if (length > 0) {
+        for (auto boundary : {QAccessible::LineBoundary, QAccessible::WordBoundary,
+                              QAccessible::SentenceBoundary}) {
+            text->textAtOffset(length, boundary, &start, &end);
+            QVERIFY2(start >= 0 && start < end && end == length,
+                     qPrintable(QStringLiteral("unit %1 at the end: %2-%3")
+                                    .arg(int(boundary))
+                                    .arg(start)
+                                    .arg(end)));
+        }
+        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), value);
+        QCOMPARE(std::pair(start, end), std::pair(0, length));
     }
 }
 
@@ -234,9 +387,9 @@ void TestAccessibility::childListAgreesWithItsIndex()
 
     // In stacking order, the windowed controls last, as they are drawn.
     QStringList expected;
-    for (const ListedControl &control : listedControls())
+    for (const ListedControl &control : listedWithin({}))
         expected.append(control.object);
-    QCOMPARE(expected.size(), 12);
+    QCOMPARE(expected.size(), 7);
     QCOMPARE(seen.listed, expected);
     QList<int> inTurn;
     for (int i = 0; i < int(expected.size()); ++i)

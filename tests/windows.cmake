@@ -15,6 +15,13 @@ set_target_properties(shown_editor PROPERTIES AUTOMOC OFF)
 add_pure_test(tst_pointer_win32 shown_editor)
 # The form's own painting of its painted controls.
 add_pure_test(tst_painting_win32 shown_editor)
+# The map as a table of cells through MSAA, with the model behind it.
+add_pure_test(tst_cells_win32 shown_editor)
+# The palette's radio buttons as one MSAA group.
+add_pure_test(tst_palette_win32 shown_editor)
+# uuid before oleacc: both define IID_IAccessible.
+target_link_libraries(tst_cells_win32 PRIVATE uuid oleacc ole32 oleaut32)
+target_link_libraries(tst_palette_win32 PRIVATE uuid oleacc ole32 oleaut32)
 
 set(WINE_RUNNER_OPTION --runner ${CMAKE_CURRENT_SOURCE_DIR}/wine/run-under-wine)
 add_textfile_tests_arranged_by_root(${WINE_RUNNER_OPTION})
@@ -28,13 +35,15 @@ set_tests_properties(tst_textfile_read_only_as_root PROPERTIES
 
 include(wine/WineTests.cmake)
 run_in_wine_session(tst_mapmodel tst_mapformat tst_windows1251 tst_pictures tst_iconart
-    tst_platform_rules tst_savenames tst_pointer_win32 tst_painting_win32 tst_textfile
+    tst_platform_rules tst_savenames tst_pointer_win32 tst_painting_win32 tst_cells_win32
+    tst_palette_win32 tst_textfile
     tst_textfile_full_disk tst_textfile_others_map)
 # Twenty Windows processes started and killed, at Wine's pace.
 set_tests_properties(tst_textfile PROPERTIES TIMEOUT 120)
 # A window or more each; with no window manager Wine waits two seconds
 # for each window's end.
-set_tests_properties(tst_painting_win32 tst_pointer_win32 PROPERTIES TIMEOUT 120)
+set_tests_properties(tst_painting_win32 tst_pointer_win32 tst_cells_win32 tst_palette_win32
+    PROPERTIES TIMEOUT 120)
 add_subdirectory(wine-install)
 
 # The program file imports only Windows' own DLLs.
@@ -51,8 +60,10 @@ add_executable(window-probe wine-e2e/window-probe.cpp)
 # uuid before oleacc: both define IID_IAccessible.
 target_link_libraries(window-probe PRIVATE gdi32 user32 version uuid oleacc ole32 oleaut32
                                            project_warnings)
-# The program's own header for the one question only the tests ask it.
-target_include_directories(window-probe PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32)
+# The program's own header for the one question only the tests ask it, and
+# the COM helpers that the tests share (HeldCom.h).
+target_include_directories(window-probe PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32
+                                                ${CMAKE_CURRENT_SOURCE_DIR})
 foreach(script window typical-run palette error-box label-font overlap capture dpi-change dpi
         msaa)
     add_test(NAME wine_${script}

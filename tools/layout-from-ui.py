@@ -64,6 +64,8 @@ def form_property(name, value):
         return "form.set%s(%d);" % (name, value)
     if name in ("BorderStyle", "Color"):
         return "form.set%s(%s);" % (name, value)
+    if name == "radioGroupName":
+        return "form.setRadioGroupName(%s);" % cpp_string(value)
     if name == "BorderIcons":
         return "form.setBorderIcons(%s);" % cpp_set(value)
     if name == "font":

@@ -1,5 +1,6 @@
 #include "QtImage.h"
 
+#include "QtAccessibleTable.h"
 #include "QtBackend.h"
 #include "QtShiftState.h"
 #include "TImage.h"
@@ -40,6 +41,20 @@ void QtImage::pictureChanged(const TRect &changed)
     if (m_image.Transparent())
         m_shown = QImage();
     update(toQRect(changed));
+}
+
+// Only cells that a screen reader has asked for exist, and only they can
+// have changed for it.
+void QtImage::accessibleCellsReplaced()
+{
+    if (AccessibleImage *accessible = AccessibleImage::existing(this))
+        accessible->dropCells();
+}
+
+void QtImage::accessibleCellChanged(int column, int row)
+{
+    if (AccessibleImage *accessible = AccessibleImage::existing(this))
+        accessible->cellChanged(column, row);
 }
 
 const QImage &QtImage::shownImage()

@@ -17,6 +17,10 @@ public:
 
     void pictureReplaced() override;
     void pictureChanged(const TRect &changed) override;
+    void accessibleCellsReplaced() override;
+    void accessibleCellChanged(int column, int row) override;
+
+    TImage &image() const { return m_image; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

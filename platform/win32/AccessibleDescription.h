@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccessibleCells.h"
+
 #include <string>
 
 // What a control tells a screen reader about itself. Every control's driver
@@ -27,4 +29,7 @@ public:
     // Called on the window's own thread, after the screen reader's call has
     // returned, as MSAA asks of an action.
     virtual void doDefaultAction() {}
+    // A picture that reads as a table of cells: the cells' names and actions,
+    // which the table's object (CellsAccessible) asks; none for others.
+    virtual const AccessibleCells *accessibleCells() const { return nullptr; }
 };

@@ -1,6 +1,7 @@
 #include "ChildWindowAccessible.h"
 
 #include "FormChild.h"
+#include "GroupAccessible.h"
 #include "ScreenReaderApi.h"
 #include "StandardAccessible.h"
 #include "TForm.h"
@@ -26,6 +27,14 @@ class ChildWindowAccessible : public StandardAccessible
 {
 public:
     explicit ChildWindowAccessible(HWND window) : StandardAccessible(window) {}
+
+    // The window as a whole, as the window itself answers for it: a radio
+    // button read within a group answers with the group as that object's
+    // parent (GroupAccessible.h), which the standard object may not ask.
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override
+    {
+        return windowObjectAsParent(parent, OBJID_WINDOW, windowGone());
+    }
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
     {
@@ -113,6 +122,12 @@ bool answerAccessibility(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT 
 {
     if (message == WM_GETOBJECT && StandardAccessible::asksForClient(l)) {
         result = StandardAccessible::answer(new ChildWindowAccessible(window), w);
+        return result != 0;
+    }
+    // A radio button that the form reads within a group is the group's
+    // child as a whole window; its client area's parent is that window.
+    if (message == WM_GETOBJECT && LONG(l) == LONG(OBJID_WINDOW)) {
+        result = answerGroupedWindow(window, w);
         return result != 0;
     }
     if (message == DefaultActionMessage) {

@@ -1,14 +1,21 @@
 #include "FormAccessible.h"
 
+#include "CellsAccessible.h"
 #include "Dpi.h"
+#include "FormChild.h"
+#include "GroupAccessible.h"
+#include "NavigationDirection.h"
 #include "NearestInDirection.h"
 #include "PaintedControl.h"
 #include "PaintingForm.h"
 #include "ScreenReaderApi.h"
 #include "StandardAccessible.h"
+#include "TControl.h"
 #include "TForm.h"
+#include "Unicode.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +40,30 @@ std::vector<Painted> paintedChildren(const PaintingForm &form)
     return found;
 }
 
+// The painted control's place among the form's painted controls in the
+// stored order, decoration included, which its default action is posted
+// with; -1 if it is none of them.
+WPARAM paintedIndexOf(const PaintingForm &form, const TControl *control)
+{
+    const std::vector<TControl *> controls = form.form().PaintedControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i] == control)
+            return i;
+    }
+    return WPARAM(-1);
+}
+
+// The painted control's child id on the form's object; 0 for decoration.
+long childIdOf(const PaintingForm &form, const TControl &control)
+{
+    const std::vector<Painted> painted = paintedChildren(form);
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+        if (painted[i].control == &control)
+            return long(i + 1);
+    }
+    return 0;
+}
+
 // The child windows, in the system's order, as the standard object lists
 // them.
 std::vector<HWND> windowedChildren(HWND form)
@@ -41,6 +72,55 @@ std::vector<HWND> windowedChildren(HWND form)
     for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         found.push_back(child);
     return found;
+}
+
+// Whether a child window is one of the radio buttons that the form reads as
+// one group (TForm::RadioGroupName).
+bool inReadGroup(const PaintingForm &form, HWND child)
+{
+    const FormChild *control = formChildOf(child);
+    return control && control->control().InRadioGroup() && !form.form().RadioGroupName().empty();
+}
+
+// What a child id stands for: the form itself, a painted control, a child
+// window, or the group of radio buttons (GroupAccessible).
+struct Child
+{
+    bool self = false;
+    std::optional<Painted> painted;
+    HWND window = nullptr;
+    bool group = false;
+};
+
+// The form's children in the order of their ids, from 1: the painted
+// controls, then the child windows, the group's buttons as the group in the
+// place of its first.
+std::vector<Child> childrenOf(const PaintingForm &form, HWND window)
+{
+    std::vector<Child> all;
+    for (const Painted &painted : paintedChildren(form))
+        all.push_back({false, painted, nullptr, false});
+    bool grouped = false;
+    for (HWND child : windowedChildren(window)) {
+        if (!inReadGroup(form, child))
+            all.push_back({false, std::nullopt, child, false});
+        else if (!std::exchange(grouped, true))
+            all.push_back({false, std::nullopt, nullptr, true});
+    }
+    return all;
+}
+
+// The group's place on the screen: the smallest rectangle around its
+// buttons.
+RECT groupPlace(HWND form)
+{
+    RECT all{};
+    for (HWND button : radioGroupWindows(form)) {
+        RECT r;
+        GetWindowRect(button, &r);
+        UnionRect(&all, &all, &r);
+    }
+    return all;
 }
 
 class FormAccessible : public StandardAccessible
@@ -55,7 +135,7 @@ public:
         PaintingForm *form = liveForm();
         if (!form)
             return RPC_E_DISCONNECTED;
-        *count = long(paintedChildren(*form).size() + windowedChildren(window()).size());
+        *count = long(children(*form).size());
         return S_OK;
     }
 
@@ -67,8 +147,19 @@ public:
         Child found;
         if (const HRESULT bad = find(child, found); bad != S_OK)
             return bad;
-        if (found.self || found.painted)
-            return found.self ? E_INVALIDARG : S_FALSE; // an element, not an object
+        if (found.self)
+            return E_INVALIDARG;
+        if (found.painted) {
+            // A table of cells is an object of its own, made only now.
+            if (!found.painted->driver->accessibleCells())
+                return S_FALSE; // an element, not an object
+            *object = newCellsAccessible(window(), paintedIndex(*found.painted), child.lVal);
+            return S_OK;
+        }
+        if (found.group) {
+            *object = newGroupAccessible(window(), child.lVal);
+            return S_OK;
+        }
         return msaa::AccessibleObjectFromWindow(found.window, DWORD(OBJID_WINDOW), IID_IDispatch,
                                                 reinterpret_cast<void **>(object));
     }
@@ -118,6 +209,8 @@ public:
             return StandardAccessible::get_accRole(child, role);
         if (found.painted)
             return number(found.painted->driver->accessibleRole(), role);
+        if (found.group)
+            return number(ROLE_SYSTEM_GROUPING, role);
         return ofWindow(found.window, [role](IAccessible &object, VARIANT self) {
             return object.get_accRole(self, role);
         });
@@ -130,10 +223,11 @@ public:
             return bad;
         if (found.self)
             return StandardAccessible::get_accState(child, state);
-        if (found.painted) {
-            const long shown = IsWindowVisible(window()) ? 0 : STATE_SYSTEM_INVISIBLE;
+        const long shown = IsWindowVisible(window()) ? 0 : STATE_SYSTEM_INVISIBLE;
+        if (found.painted)
             return number(found.painted->driver->accessibleState(shown), state);
-        }
+        if (found.group)
+            return number(shown, state);
         return ofWindow(found.window, [state](IAccessible &object, VARIANT self) {
             return object.get_accState(self, state);
         });
@@ -171,7 +265,20 @@ public:
         GetClientRect(window(), &client);
         if (!PtInRect(&client, at))
             return S_FALSE; // VT_EMPTY: not in this object
-        // The child windows lie above everything painted.
+        // The group lies around its buttons, which are child windows, and
+        // with them above everything painted.
+        const RECT group = groupPlace(window());
+        POINT onScreen{x, y};
+        if (PtInRect(&group, onScreen)) {
+            const std::vector<Child> all = children(*form);
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (all[i].group) {
+                    child->vt = VT_DISPATCH;
+                    child->pdispVal = newGroupAccessible(window(), long(i + 1));
+                    return S_OK;
+                }
+            }
+        }
         const std::vector<HWND> windows = windowedChildren(window());
         HWND under = ChildWindowFromPointEx(window(), at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
         for (HWND candidate : windows) {
@@ -187,8 +294,15 @@ public:
             form->form().PaintedControlAt(toDesigned(at.x, dpi), toDesigned(at.y, dpi));
         const std::vector<Painted> painted = paintedChildren(*form);
         for (std::size_t i = 0; i < painted.size(); ++i) {
-            if (painted[i].control == top)
-                return number(long(i + 1), child);
+            if (painted[i].control != top)
+                continue;
+            if (painted[i].driver->accessibleCells()) {
+                child->vt = VT_DISPATCH;
+                child->pdispVal =
+                    newCellsAccessible(window(), paintedIndex(painted[i]), long(i + 1));
+                return S_OK;
+            }
+            return number(long(i + 1), child);
         }
         return number(CHILDID_SELF, child); // the form's face, or decoration
     }
@@ -214,7 +328,7 @@ public:
             next = start.lVal - 1;
         else if (found.self)
             return StandardAccessible::accNavigate(direction, start, end);
-        else if (const std::optional<Direction> toward = spatial(direction))
+        else if (const std::optional<Direction> toward = directionOf(direction))
             next = nearestChild(start.lVal, *toward);
         else
             return found.painted ? S_FALSE : E_NOTIMPL; // a child has no children
@@ -240,6 +354,8 @@ public:
             return bad;
         if (found.self)
             return StandardAccessible::accDoDefaultAction(child);
+        if (found.group)
+            return DISP_E_MEMBERNOTFOUND;
         if (found.painted) {
             if (found.painted->driver->defaultAction().empty())
                 return DISP_E_MEMBERNOTFOUND;
@@ -259,10 +375,11 @@ public:
             return bad;
         if (found.self)
             return StandardAccessible::accSelect(flags, child);
-        return found.painted ? DISP_E_MEMBERNOTFOUND
-                             : ofWindow(found.window, [flags](IAccessible &object, VARIANT self) {
-                                   return object.accSelect(flags, self);
-                               });
+        return found.painted || found.group
+                   ? DISP_E_MEMBERNOTFOUND
+                   : ofWindow(found.window, [flags](IAccessible &object, VARIANT self) {
+                         return object.accSelect(flags, self);
+                     });
     }
 
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR) override
@@ -277,7 +394,7 @@ public:
         Child found;
         if (const HRESULT bad = find(child, found); bad != S_OK)
             return bad;
-        if (found.self || found.painted)
+        if (found.self || found.painted || found.group)
             return DISP_E_MEMBERNOTFOUND;
         return ofWindow(found.window, [value](IAccessible &object, VARIANT self) {
             return object.put_accValue(self, value);
@@ -285,15 +402,6 @@ public:
     }
 
 private:
-    // What a child id stands for: the form itself, a painted control or a
-    // child window.
-    struct Child
-    {
-        bool self = false;
-        std::optional<Painted> painted;
-        HWND window = nullptr;
-    };
-
     PaintingForm *liveForm() const { return windowGone() ? nullptr : paintingFormOf(window()); }
 
     // Where a child lies on the screen, as accLocation tells it.
@@ -305,24 +413,10 @@ private:
             MapWindowPoints(window(), nullptr, reinterpret_cast<POINT *>(&r), 2);
         } else if (child.window) {
             GetWindowRect(child.window, &r);
+        } else if (child.group) {
+            r = groupPlace(window());
         }
         return r;
-    }
-
-    static std::optional<Direction> spatial(long direction)
-    {
-        switch (direction) {
-        case NAVDIR_UP:
-            return Direction::Up;
-        case NAVDIR_DOWN:
-            return Direction::Down;
-        case NAVDIR_LEFT:
-            return Direction::Left;
-        case NAVDIR_RIGHT:
-            return Direction::Right;
-        default:
-            return std::nullopt;
-        }
     }
 
     // The child id nearest to a child on one side, painted and windowed
@@ -339,15 +433,9 @@ private:
         return found ? long(*found) + 1 : 0;
     }
 
-    // The children in the order of their ids, from 1.
     std::vector<Child> children(const PaintingForm &form) const
     {
-        std::vector<Child> all;
-        for (const Painted &painted : paintedChildren(form))
-            all.push_back({false, painted, nullptr});
-        for (HWND child : windowedChildren(window()))
-            all.push_back({false, std::nullopt, child});
-        return all;
+        return childrenOf(form, window());
     }
 
     // S_OK with the child found; E_INVALIDARG for an id that names no child,
@@ -373,12 +461,7 @@ private:
 
     WPARAM paintedIndex(const Painted &painted) const
     {
-        const std::vector<TControl *> controls = liveForm()->form().PaintedControls();
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            if (controls[i] == painted.control)
-                return i;
-        }
-        return WPARAM(-1);
+        return paintedIndexOf(*liveForm(), painted.control);
     }
 
     // A child window's property, from the object that the window itself
@@ -413,6 +496,11 @@ private:
             return (standard().*ask)(child, out);
         if (found.painted)
             return text(own(*found.painted), out);
+        if (found.group)
+            return text(ask == &IAccessible::get_accName
+                            ? widened(liveForm()->form().RadioGroupName())
+                            : std::wstring(),
+                        out);
         return ofWindow(found.window, [out, ask](IAccessible &object, VARIANT self) {
             return (object.*ask)(self, out);
         });
@@ -423,8 +511,64 @@ private:
 
 LRESULT answerFormAccessibility(HWND form, WPARAM w, LPARAM l)
 {
+    if (LONG(l) > 0) {
+        // A table's own object, as its cells' events name it.
+        const PaintingForm *painting = paintingFormOf(form);
+        const std::vector<Painted> painted =
+            painting ? paintedChildren(*painting) : std::vector<Painted>();
+        const std::size_t index = std::size_t(LONG(l)) - 1;
+        if (index < painted.size() && painted[index].driver->accessibleCells())
+            return answerCellsAccessibility(form, paintedIndexOf(*painting, painted[index].control),
+                                            LONG(l), w);
+        return DefWindowProcW(form, WM_GETOBJECT, w, l);
+    }
     if (!StandardAccessible::asksForClient(l))
         return DefWindowProcW(form, WM_GETOBJECT, w, l);
     const LRESULT answer = StandardAccessible::answer(new FormAccessible(form), w);
     return answer ? answer : DefWindowProcW(form, WM_GETOBJECT, w, l);
+}
+
+void notifyPaintedChanged(HWND form, const TControl &control, DWORD event)
+{
+    const PaintingForm *painting = form ? paintingFormOf(form) : nullptr;
+    const long id = painting ? childIdOf(*painting, control) : 0;
+    if (id > 0)
+        NotifyWinEvent(event, form, OBJID_CLIENT, id);
+}
+
+void notifyCellChanged(HWND form, const TControl &table, int column, int row)
+{
+    const PaintingForm *painting = form ? paintingFormOf(form) : nullptr;
+    const long tableId = painting ? childIdOf(*painting, table) : 0;
+    const PaintedControl *driver = painting ? painting->paintedFor(&table) : nullptr;
+    const AccessibleCells *cells = driver ? driver->accessibleCells() : nullptr;
+    if (tableId > 0 && cells)
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form, tableId,
+                       long(row) * cells->Columns + column + 1);
+}
+
+std::vector<HWND> radioGroupWindows(HWND form)
+{
+    const PaintingForm *painting = form ? paintingFormOf(form) : nullptr;
+    std::vector<HWND> found;
+    if (!painting)
+        return found;
+    for (HWND child : windowedChildren(form)) {
+        if (inReadGroup(*painting, child))
+            found.push_back(child);
+    }
+    return found;
+}
+
+long radioGroupIdOnForm(HWND form)
+{
+    const PaintingForm *painting = form ? paintingFormOf(form) : nullptr;
+    if (!painting)
+        return 0;
+    const std::vector<Child> all = childrenOf(*painting, form);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].group)
+            return long(i + 1);
+    }
+    return 0;
 }

@@ -2,9 +2,9 @@
 
 #include "ScreenReaderApi.h"
 
-StandardAccessible::StandardAccessible(HWND window) : m_window(window)
+StandardAccessible::StandardAccessible(HWND window, LONG object) : m_window(window)
 {
-    msaa::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
+    msaa::CreateStdAccessibleObject(window, object, IID_IAccessible,
                                     reinterpret_cast<void **>(&m_standard));
 }
 
@@ -110,6 +110,17 @@ HRESULT StandardAccessible::Invoke(DISPID member, REFIID id, LCID locale, WORD f
 HRESULT StandardAccessible::get_accParent(IDispatch **parent)
 {
     STANDARD(get_accParent(parent));
+}
+
+HRESULT StandardAccessible::windowObjectAsParent(IDispatch **parent, LONG object, bool gone) const
+{
+    if (!parent)
+        return E_POINTER;
+    *parent = nullptr;
+    if (gone)
+        return RPC_E_DISCONNECTED;
+    return msaa::AccessibleObjectFromWindow(m_window, DWORD(object), IID_IDispatch,
+                                            reinterpret_cast<void **>(parent));
 }
 
 HRESULT StandardAccessible::get_accChildCount(long *count)

@@ -19,7 +19,8 @@ public:
     // WM_GETOBJECT's answer for a new object, which it takes over: 0, which
     // leaves the answer to Windows, when the system made no standard object.
     static LRESULT answer(StandardAccessible *object, WPARAM w);
-    // OBJID_CLIENT, the one object that this program serves itself.
+    // OBJID_CLIENT, the window's client area, which this program serves
+    // itself (a form serves its tables of cells as well, FormAccessible.h).
     static bool asksForClient(LPARAM l) { return LONG(l) == LONG(OBJID_CLIENT); }
 
     // IUnknown
@@ -61,7 +62,9 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
 
 protected:
-    explicit StandardAccessible(HWND window);
+    // Answers as the standard object for that part of the window: its client
+    // area, or the window as a whole (OBJID_WINDOW).
+    explicit StandardAccessible(HWND window, LONG object = OBJID_CLIENT);
     virtual ~StandardAccessible();
 
     HWND window() const { return m_window; }
@@ -72,6 +75,11 @@ protected:
     {
         return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
     }
+    // A parent that is this window's standard object of that kind: its client
+    // area, for an object drawn in it, or the window as a whole, for the
+    // window's own client object. Disconnected once what this object shows
+    // is gone.
+    HRESULT windowObjectAsParent(IDispatch **parent, LONG object, bool gone) const;
     // A text answer; S_FALSE with no string for an empty one, as MSAA asks.
     static HRESULT text(const std::wstring &value, BSTR *out);
     static HRESULT number(long value, VARIANT *out);

@@ -498,7 +498,7 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
     case WM_GETOBJECT:
         return answerFormAccessibility(m_window, w, l);
     case PaintedActionMessage:
-        doPaintedAction(w);
+        doPaintedAction(w, l);
         return 0;
     case 0x02E0: // WM_DPICHANGED
         densityChanged(HIWORD(w), *reinterpret_cast<const RECT *>(l));
@@ -516,13 +516,25 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
 }
 
 // A screen reader's default action on a painted control, posted by the
-// form's accessible object.
-void Win32Form::doPaintedAction(WPARAM index)
+// form's accessible object, or on one of its cells, posted by the cells'
+// table (CellsAccessible): cell is the cell's child id there, 0 for the
+// control itself.
+void Win32Form::doPaintedAction(WPARAM index, LPARAM cell)
 {
     const std::vector<TControl *> controls = m_form.PaintedControls();
     PaintedControl *painted = index < controls.size() ? paintedFor(controls[index]) : nullptr;
-    if (painted)
+    if (!painted)
+        return;
+    if (cell == 0) {
         painted->doDefaultAction();
+        return;
+    }
+    const AccessibleCells *cells = painted->accessibleCells();
+    if (!cells || cells->Actions.empty() || !cells->Actions.front().Run)
+        return;
+    const long place = long(cell) - 1;
+    if (place >= 0 && place < long(cells->Columns) * cells->Rows)
+        cells->Actions.front().Run(int(place % cells->Columns), int(place / cells->Columns));
 }
 
 // One count for every kind of control: a dialog's keyboard handling and a

@@ -85,7 +85,7 @@ private:
     void pointerReleased(WPARAM w, POINT at);
     void pointerLost();
     void hover(PaintedControl *control);
-    void doPaintedAction(WPARAM index);
+    void doPaintedAction(WPARAM index, LPARAM cell);
 
     TForm &m_form;
     HWND m_window = nullptr;

@@ -36,8 +36,8 @@ const PixelImage &Win32Image::shownPixels()
         return picture;
     if (m_deviceStale) {
         const TRect place = bounds();
-        m_device = deviceImage(transparent() ? keyedOut(picture) : picture, place.Left,
-                               place.Top, dpi());
+        m_device =
+            deviceImage(transparent() ? keyedOut(picture) : picture, place.Left, place.Top, dpi());
         m_deviceStale = false;
     }
     return m_device;
@@ -72,6 +72,11 @@ void Win32Image::setBounds(const TRect &bounds)
     m_deviceStale = true;
 }
 
+void Win32Image::accessibleCellChanged(int column, int row)
+{
+    notifyCellChanged(form().window(), m_image, column, row);
+}
+
 void Win32Image::rescale()
 {
     m_deviceStale = true;
@@ -80,7 +85,7 @@ void Win32Image::rescale()
 
 long Win32Image::accessibleRole() const
 {
-    return ROLE_SYSTEM_GRAPHIC;
+    return accessibleCells() ? ROLE_SYSTEM_TABLE : ROLE_SYSTEM_GRAPHIC;
 }
 
 // Screen readers never ask of an image without a name: it is decoration
@@ -88,6 +93,25 @@ long Win32Image::accessibleRole() const
 std::wstring Win32Image::accessibleName() const
 {
     return widened(m_image.AccessibleName());
+}
+
+// MSAA has one action per object: the picture's first.
+std::wstring Win32Image::defaultAction() const
+{
+    const std::vector<AccessibleAction> &actions = m_image.AccessibleActions();
+    return actions.empty() ? std::wstring() : widened(actions.front().VerbNow());
+}
+
+void Win32Image::doDefaultAction()
+{
+    const std::vector<AccessibleAction> &actions = m_image.AccessibleActions();
+    if (!actions.empty() && actions.front().Run)
+        actions.front().Run();
+}
+
+const AccessibleCells *Win32Image::accessibleCells() const
+{
+    return m_image.Cells().Empty() ? nullptr : &m_image.Cells();
 }
 
 // Beyond a picture smaller than its control lies what the form painted

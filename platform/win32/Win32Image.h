@@ -18,10 +18,14 @@ public:
     void pictureReplaced() override;
     void pictureChanged(const TRect &changed) override;
     void setBounds(const TRect &bounds) override;
+    void accessibleCellChanged(int column, int row) override;
     void rescale() override;
 
     long accessibleRole() const override;
     std::wstring accessibleName() const override;
+    std::wstring defaultAction() const override;
+    void doDefaultAction() override;
+    const AccessibleCells *accessibleCells() const override;
 
     void paint(BackBuffer &buffer) override;
     void pointerPressed(WPARAM w, POINT at) override;

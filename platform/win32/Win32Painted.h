@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormAccessible.h"
 #include "PaintedControl.h"
 #include "Win32Control.h"
 
@@ -22,7 +23,18 @@ public:
         const RECT before = placeOnForm();
         this->keepBounds(bounds);
         form().repaint(before);
-        form().repaint(placeOnForm());
+        const RECT after = placeOnForm();
+        form().repaint(after);
+        // A screen reader that follows the control (a marker dragged or put
+        // down) learns where it went.
+        if (!EqualRect(&before, &after))
+            notifyPaintedChanged(form().window(), this->control(), EVENT_OBJECT_LOCATIONCHANGE);
+    }
+    // The name is read from the control when asked; a screen reader that
+    // holds the control hears that it changed (a marker picked up).
+    void setAccessibleName(const std::string &) override
+    {
+        notifyPaintedChanged(form().window(), this->control(), EVENT_OBJECT_NAMECHANGE);
     }
     void rescale() override { repaint(); }
 

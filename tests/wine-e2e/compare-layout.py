@@ -27,7 +27,10 @@ WINDOWS_CLASS = {"TRadioButton": "Button", "TEdit": "Edit"}
 # element of the form's accessible object, by its name and this role. A
 # picture with no name is decoration, which it leaves out; only the form
 # itself tells where that lies.
-PAINTED_ROLE = {"TImage": "GRAPHIC", "TSpeedButton": "PUSHBUTTON", "TLabel": "STATICTEXT"}
+# A picture that reads as a table of cells is a TABLE, an object of its own
+# (which pictures do, tests/accessibility-table.tsv says).
+PAINTED_ROLE = {"TImage": ("GRAPHIC", "TABLE"), "TSpeedButton": ("PUSHBUTTON",),
+                "TLabel": ("STATICTEXT",)}
 
 
 def decorative(control):
@@ -140,7 +143,7 @@ def main():
     unclaimed = list(elements)
     for control in (c for c in drawn if not decorative(c)):
         role = PAINTED_ROLE[control["class"]]
-        found = [e for e in unclaimed if e["name"] == control["text"] and e["role"] == role]
+        found = [e for e in unclaimed if e["name"] == control["text"] and e["role"] in role]
         if not found:
             errors.append("%s (%r, %s) is not among the form's accessible elements"
                           % (control["name"], control["text"], role))

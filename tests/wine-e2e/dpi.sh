@@ -48,6 +48,10 @@ for dpi in 144 192; do
     python3 "$here/compare-msaa.py" "$source/tests/accessibility-table.tsv" \
         "$source/editor/Unit1.ui" "$work/msaa" --dpi "$dpi" --focused "White block/RADIOBUTTON" ||
         fail "at $dpi dpi the window through MSAA differs from the table"
+    # The map's cells too: their places meet as the map's scaled edges do.
+    probe msaa-cells 1 2 21 211 400 >"$work/cells"
+    python3 "$here/compare-cells.py" "$source/editor/Unit1.ui" "$work/cells" --dpi "$dpi" ||
+        fail "at $dpi dpi the map's cells through MSAA differ:"$'\n'"$(cat "$work/cells")"
     activate
     # A stroke over cells (1, 1) and (2, 1), in device pixels.
     scale() { echo $((($1 * dpi + 48) / 96)); }

@@ -34,7 +34,8 @@
 //                           form's object answers for it: "child" id name
 //                           role state(its bits' names joined by +, or -)
 //                           default action value x y w h (client pixels)
-//                           kind(element or window) and what a screen
+//                           kind(element, window, or object: one with no
+//                           window of its own) and what a screen
 //                           reader finds at its centre: the form's hit test
 //                           (an id, window or self) and the name
 //                           AccessibleObjectFromPoint gives; for a child
@@ -45,11 +46,43 @@
 //                           "beside" id and what lies up, down, left and
 //                           right of it: name/role, or - for nothing;
 //                           "children" what AccessibleChildren lists: its
-//                           count, then e (element) or w (window) each;
+//                           count, then e (element), w (window) or o
+//                           (object) each;
 //                           "bad" the answers to ids that name no child:
 //                           name, child, role, place, action, navigation
+//                           then for a group among the children (GROUPING,
+//                           an object with no window): "group" its name and
+//                           its parent's name/role, its children as the
+//                           form's, each line's tag after "NAME:", and
+//                           "NAME:parent" id and the name/role of the parent
+//                           of its window's object and of the parent of its
+//                           window's client object's parent
 //   window-probe msaa-do NAME
-//                           the default action of the first child so named
+//                           the default action of the first child so named,
+//                           the form's or a group's
+//   window-probe msaa-cells ID...
+//                           the form's child that is a table of cells, as
+//                           its own object: "table" its child count, its
+//                           fields (as "child" gives them), the answer to
+//                           its own default action, its first and last
+//                           child and whether it names its window (own);
+//                           then for each cell id "cell" id, its fields,
+//                           description, the table's hit test at its
+//                           centre, and the ids that navigation next,
+//                           previous, up, down, left and right give (- for
+//                           none)
+//   window-probe msaa-cell-do ID
+//                           the default action of that cell of the table
+//   window-probe msaa-hear msaa-do NAME | msaa-hear msaa-cell-do ID
+//                           the same default action, heard as a screen
+//                           reader in another process hears it: the
+//                           editor's name and location changes (WinEvents,
+//                           hooked out of context) in the two seconds after
+//                           it, each found again through
+//                           AccessibleObjectFromEvent: "heard" name or
+//                           location, the object id and child id raised,
+//                           then the name and description of what they lead
+//                           to (? where they lead nowhere)
 //   window-probe resources PROGRAM.exe
 //                           its file version and product name from the
 //                           version resource, its icon's sizes, and whether
@@ -59,6 +92,7 @@
 // Exits 1 when the window asked for is not there.
 
 #include "DecorationPlace.h"
+#include "HeldCom.h"
 
 #include <windows.h>
 
@@ -267,31 +301,6 @@ int resources(const char *program)
     return 0;
 }
 
-VARIANT childId(long id)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-// A released COM pointer at the end of its scope.
-template <class Interface> struct Held
-{
-    Interface *p = nullptr;
-    Held() = default;
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held()
-    {
-        if (p)
-            p->Release();
-    }
-    Interface *operator->() const { return p; }
-    void **out() { return reinterpret_cast<void **>(&p); }
-};
-
 std::string textOf(IAccessible &object,
                    HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR *), long id)
 {
@@ -314,7 +323,10 @@ std::string roleOf(IAccessible &object, long id)
                  {ROLE_SYSTEM_STATICTEXT, "STATICTEXT"},
                  {ROLE_SYSTEM_RADIOBUTTON, "RADIOBUTTON"},
                  {ROLE_SYSTEM_TEXT, "TEXT"},
-                 {ROLE_SYSTEM_WINDOW, "WINDOW"}};
+                 {ROLE_SYSTEM_WINDOW, "WINDOW"},
+                 {ROLE_SYSTEM_TABLE, "TABLE"},
+                 {ROLE_SYSTEM_CELL, "CELL"},
+                 {ROLE_SYSTEM_GROUPING, "GROUPING"}};
     VARIANT role;
     VariantInit(&role);
     if (FAILED(object.get_accRole(childId(id), &role)) || role.vt != VT_I4)
@@ -439,17 +451,54 @@ std::string windowCheck(IAccessible &object, HWND expected)
     return "own";
 }
 
-// The window that a child object stands for, or null.
+// The window of an object that a child id or a navigation gave: a child
+// window's own, or the form's for an object that has no window of its own
+// (a table of cells); null when it tells none.
+HWND windowOfObject(IDispatch &found)
+{
+    Held<IAccessible> object;
+    HWND window = nullptr;
+    if (SUCCEEDED(found.QueryInterface(IID_IAccessible, object.out())) && object.p)
+        WindowFromAccessibleObject(object.p, &window);
+    return window;
+}
+
+HWND formOf(IAccessible &form)
+{
+    HWND window = nullptr;
+    WindowFromAccessibleObject(&form, &window);
+    return window;
+}
+
+// The window that a child object stands for, or null: an object with no
+// window of its own names the form's, and is not a window's.
 HWND windowOfChild(IAccessible &form, long id)
 {
     Held<IDispatch> child;
     if (form.get_accChild(childId(id), &child.p) != S_OK || !child.p)
         return nullptr;
+    HWND window = windowOfObject(*child.p);
+    return window == formOf(form) ? nullptr : window;
+}
+
+// The object, with no window of its own, that a child id stands for.
+bool objectOfChild(IAccessible &form, long id, Held<IAccessible> &object)
+{
+    Held<IDispatch> child;
+    if (form.get_accChild(childId(id), &child.p) != S_OK || !child.p ||
+        windowOfObject(*child.p) != formOf(form))
+        return false;
+    return SUCCEEDED(child->QueryInterface(IID_IAccessible, object.out())) && object.p;
+}
+
+// A child's kind: a window, an object of its own with no window (a table),
+// or an element that the form's object answers for.
+std::string kindOf(IAccessible &form, long id)
+{
     Held<IAccessible> object;
-    HWND window = nullptr;
-    if (SUCCEEDED(child->QueryInterface(IID_IAccessible, object.out())) && object.p)
-        WindowFromAccessibleObject(object.p, &window);
-    return window;
+    return windowOfChild(form, id)           ? "window"
+           : objectOfChild(form, id, object) ? "object"
+                                             : "element";
 }
 
 bool clientObject(HWND window, Held<IAccessible> &object)
@@ -476,7 +525,8 @@ std::string hitTest(IAccessible &form, POINT at)
     VariantInit(&hit);
     if (FAILED(form.accHitTest(at.x, at.y, &hit)))
         return "?";
-    std::string out = hit.vt == VT_DISPATCH      ? "window"
+    std::string out = hit.vt == VT_DISPATCH
+                          ? (windowOfObject(*hit.pdispVal) == formOf(form) ? "object" : "window")
                       : hit.vt != VT_I4          ? "none"
                       : hit.lVal == CHILDID_SELF ? "self"
                                                  : std::to_string(hit.lVal);
@@ -527,6 +577,9 @@ std::string besideOf(IAccessible &form, long id, long direction)
         SUCCEEDED(found.pdispVal->QueryInterface(IID_IAccessible, object.out())))
         WindowFromAccessibleObject(object.p, &window);
     VariantClear(&found);
+    if (window && window == formOf(form)) // an object with no window, as it names itself
+        return textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF) + "/" +
+               roleOf(*object.p, CHILDID_SELF);
     Held<IAccessible> client;
     if (!window || !clientObject(window, client))
         return "?";
@@ -555,7 +608,8 @@ std::string navigation(IAccessible &form)
             break;
         }
         // A child window: its place among the ids is where get_accChild
-        // gives the same window.
+        // gives the same window; an object with no window, where it gives
+        // an object of the same name.
         Held<IAccessible> object;
         HWND window = nullptr;
         if (SUCCEEDED(next.pdispVal->QueryInterface(IID_IAccessible, object.out())))
@@ -564,6 +618,19 @@ std::string navigation(IAccessible &form)
         long count = 0;
         form.get_accChildCount(&count);
         long id = 1;
+        if (window && window == formOf(form)) {
+            const std::string name = textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF);
+            while (id <= count && (kindOf(form, id) != "object" ||
+                                   textOf(form, &IAccessible::get_accName, id) != name))
+                ++id;
+            if (id > count) {
+                names += "?";
+                break;
+            }
+            names += name + ",";
+            at = childId(id);
+            continue;
+        }
         while (id <= count && (!window || windowOfChild(form, id) != window))
             ++id;
         if (id > count) {
@@ -590,9 +657,11 @@ std::string childrenListed(IAccessible &form)
         return "?";
     std::string kinds = std::to_string(listed) + "\t";
     for (long i = 0; i < listed; ++i) {
-        kinds += children[std::size_t(i)].vt == VT_I4         ? 'e'
-                 : children[std::size_t(i)].vt == VT_DISPATCH ? 'w'
-                                                              : '?';
+        const VARIANT &child = children[std::size_t(i)];
+        kinds += child.vt == VT_I4 ? 'e'
+                 : child.vt == VT_DISPATCH
+                     ? (windowOfObject(*child.pdispVal) == formOf(form) ? 'o' : 'w')
+                     : '?';
         VariantClear(&children[std::size_t(i)]);
     }
     return kinds;
@@ -612,7 +681,8 @@ bool printPainted(HWND form)
     long count = 0;
     object->get_accChildCount(&count);
     for (long id = 1; id <= count; ++id) {
-        if (windowOfChild(*object.p, id))
+        // The group of radio buttons is none of the layout's controls.
+        if (windowOfChild(*object.p, id) || roleOf(*object.p, id) == "GROUPING")
             continue;
         const RECT place = placeOf(*object.p, id, form);
         std::printf("element\t%s\t%s\t%ld\t%ld\t%ld\t%ld\n",
@@ -675,6 +745,91 @@ int layout(int told)
     return printPainted(form) ? 0 : 1;
 }
 
+// An object's children as "child", "window", "navigate", "beside",
+// "children" and "bad" lines, each tag after the prefix.
+void printChildren(IAccessible &object, HWND form, const std::string &prefix)
+{
+    const char *tag = prefix.c_str();
+    long count = 0;
+    object.get_accChildCount(&count);
+    POINT origin{0, 0};
+    ClientToScreen(form, &origin);
+    for (long id = 1; id <= count; ++id) {
+        const RECT place = placeOf(object, id, form);
+        const POINT centre{origin.x + place.left + place.right / 2,
+                           origin.y + place.top + place.bottom / 2};
+        HWND window = windowOfChild(object, id);
+        std::printf("%schild\t%ld\t%s\t%s\t%s\t%s\n", tag, id, fieldsOf(object, id, form).c_str(),
+                    kindOf(object, id).c_str(), hitTest(object, centre).c_str(),
+                    nameAtPoint(centre).c_str());
+        Held<IAccessible> client;
+        if (window && clientObject(window, client))
+            std::printf("%swindow\t%ld\t%s\t%s\n", tag, id,
+                        fieldsOf(*client.p, CHILDID_SELF, form).c_str(),
+                        windowCheck(*client.p, window).c_str());
+    }
+    std::printf("%snavigate\t%s\n", tag, navigation(object).c_str());
+    for (long id = 1; id <= count; ++id) {
+        std::printf("%sbeside\t%ld", tag, id);
+        for (long direction : {NAVDIR_UP, NAVDIR_DOWN, NAVDIR_LEFT, NAVDIR_RIGHT})
+            std::printf("\t%s", besideOf(object, id, direction).c_str());
+        std::printf("\n");
+    }
+    std::printf("%schildren\t%s\n", tag, childrenListed(object).c_str());
+    std::printf("%sbad\t%s\n", tag, badIdAnswers(object, count + 1).c_str());
+    std::printf("%sbad\t%s\n", tag, badIdAnswers(object, -5).c_str());
+}
+
+// "NAME/ROLE" of an object's parent, "-" for none.
+std::string parentOf(IAccessible &object)
+{
+    Held<IDispatch> parent;
+    Held<IAccessible> found;
+    if (object.get_accParent(&parent.p) != S_OK || !parent.p ||
+        FAILED(parent->QueryInterface(IID_IAccessible, found.out())) || !found.p)
+        return "-";
+    return textOf(*found.p, &IAccessible::get_accName, CHILDID_SELF) + "/" +
+           roleOf(*found.p, CHILDID_SELF);
+}
+
+// A group among the form's children (an object with no window of its own
+// whose role is GROUPING): "group" its name and its parent, then its
+// children as the form's are listed, each tag after "NAME:"; and for each
+// child window, "NAME:parent" id, the parent of the window's object and the
+// parent's parent of its client object, as a screen reader climbs from a
+// focused button.
+void printGroups(IAccessible &formObject, HWND form)
+{
+    long count = 0;
+    formObject.get_accChildCount(&count);
+    for (long id = 1; id <= count; ++id) {
+        Held<IAccessible> group;
+        if (roleOf(formObject, id) != "GROUPING" || !objectOfChild(formObject, id, group))
+            continue;
+        const std::string name = textOf(*group.p, &IAccessible::get_accName, CHILDID_SELF);
+        std::printf("group\t%s\t%s\n", name.c_str(), parentOf(*group.p).c_str());
+        printChildren(*group.p, form, name + ":");
+        long members = 0;
+        group->get_accChildCount(&members);
+        for (long member = 1; member <= members; ++member) {
+            HWND window = windowOfChild(*group.p, member);
+            Held<IAccessible> whole, client;
+            Held<IDispatch> clientParent;
+            Held<IAccessible> clientParentObject;
+            std::string wholeParent = "?", climbed = "?";
+            if (window && SUCCEEDED(AccessibleObjectFromWindow(window, DWORD(OBJID_WINDOW),
+                                                               IID_IAccessible, whole.out())))
+                wholeParent = parentOf(*whole.p);
+            if (window && clientObject(window, client) &&
+                client->get_accParent(&clientParent.p) == S_OK && clientParent.p &&
+                SUCCEEDED(clientParent->QueryInterface(IID_IAccessible, clientParentObject.out())))
+                climbed = parentOf(*clientParentObject.p);
+            std::printf("%s:parent\t%ld\t%s\t%s\n", name.c_str(), member, wholeParent.c_str(),
+                        climbed.c_str());
+        }
+    }
+}
+
 int msaa()
 {
     HWND form = editorWindow();
@@ -686,32 +841,37 @@ int msaa()
     std::printf("form\t%ld\t%s\t%s\t%s\n", count,
                 textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF).c_str(),
                 roleOf(*object.p, CHILDID_SELF).c_str(), windowCheck(*object.p, form).c_str());
-    POINT origin{0, 0};
-    ClientToScreen(form, &origin);
-    for (long id = 1; id <= count; ++id) {
-        const RECT place = placeOf(*object.p, id, form);
-        const POINT centre{origin.x + place.left + place.right / 2,
-                           origin.y + place.top + place.bottom / 2};
-        HWND window = windowOfChild(*object.p, id);
-        std::printf("child\t%ld\t%s\t%s\t%s\t%s\n", id, fieldsOf(*object.p, id, form).c_str(),
-                    window ? "window" : "element", hitTest(*object.p, centre).c_str(),
-                    nameAtPoint(centre).c_str());
-        Held<IAccessible> client;
-        if (window && clientObject(window, client))
-            std::printf("window\t%ld\t%s\t%s\n", id, fieldsOf(*client.p, CHILDID_SELF, form).c_str(),
-                        windowCheck(*client.p, window).c_str());
-    }
-    std::printf("navigate\t%s\n", navigation(*object.p).c_str());
-    for (long id = 1; id <= count; ++id) {
-        std::printf("beside\t%ld", id);
-        for (long direction : {NAVDIR_UP, NAVDIR_DOWN, NAVDIR_LEFT, NAVDIR_RIGHT})
-            std::printf("\t%s", besideOf(*object.p, id, direction).c_str());
-        std::printf("\n");
-    }
-    std::printf("children\t%s\n", childrenListed(*object.p).c_str());
-    std::printf("bad\t%s\n", badIdAnswers(*object.p, count + 1).c_str());
-    std::printf("bad\t%s\n", badIdAnswers(*object.p, -5).c_str());
+    printChildren(*object.p, form, "");
+    printGroups(*object.p, form);
     return 0;
+}
+
+// The default action of the first child of the object so named, or of a
+// group's child; -1 when there is none.
+int doNamed(IAccessible &object, const std::string &name)
+{
+    long count = 0;
+    object.get_accChildCount(&count);
+    for (long id = 1; id <= count; ++id) {
+        Held<IAccessible> group;
+        if (roleOf(object, id) == "GROUPING" && objectOfChild(object, id, group)) {
+            if (const int done = doNamed(*group.p, name); done >= 0)
+                return done;
+        }
+        if (textOf(object, &IAccessible::get_accName, id) != name)
+            continue;
+        // A child window's action through its own object, as screen readers
+        // ask it.
+        HRESULT result = E_FAIL;
+        Held<IAccessible> client;
+        if (HWND window = windowOfChild(object, id); window && clientObject(window, client))
+            result = client->accDoDefaultAction(childId(CHILDID_SELF));
+        else
+            result = object.accDoDefaultAction(childId(id));
+        std::printf("do\t%s\t%s\n", name.c_str(), hex(result).c_str());
+        return SUCCEEDED(result) ? 0 : 1;
+    }
+    return -1;
 }
 
 int msaaDo(const std::string &name)
@@ -720,23 +880,138 @@ int msaaDo(const std::string &name)
     Held<IAccessible> object;
     if (!form || !clientObject(form, object))
         return 1;
+    return doNamed(*object.p, name) == 0 ? 0 : 1;
+}
+
+// The form's child that is a table of cells, as its own object.
+bool tableOf(HWND form, Held<IAccessible> &table)
+{
+    Held<IAccessible> object;
+    if (!form || !clientObject(form, object))
+        return false;
     long count = 0;
     object->get_accChildCount(&count);
     for (long id = 1; id <= count; ++id) {
-        if (textOf(*object.p, &IAccessible::get_accName, id) != name)
-            continue;
-        // A child window's action through its own object, as screen readers
-        // ask it.
-        HRESULT result = E_FAIL;
-        Held<IAccessible> client;
-        if (HWND window = windowOfChild(*object.p, id); window && clientObject(window, client))
-            result = client->accDoDefaultAction(childId(CHILDID_SELF));
-        else
-            result = object->accDoDefaultAction(childId(id));
-        std::printf("do\t%s\t%s\n", name.c_str(), hex(result).c_str());
-        return SUCCEEDED(result) ? 0 : 1;
+        if (roleOf(*object.p, id) == "TABLE" && objectOfChild(*object.p, id, table))
+            return true;
     }
-    return 1;
+    return false;
+}
+
+// Where a navigation from a cell leads: a child id, "-" for nowhere, or
+// what else it gave.
+std::string cellBeside(IAccessible &table, long id, long direction)
+{
+    VARIANT found;
+    VariantInit(&found);
+    const HRESULT result = table.accNavigate(direction, childId(id), &found);
+    std::string out = result == S_FALSE   ? "-"
+                      : result != S_OK    ? hex(result)
+                      : found.vt == VT_I4 ? std::to_string(found.lVal)
+                                          : "?";
+    VariantClear(&found);
+    return out;
+}
+
+int msaaCells(int count, char **ids)
+{
+    HWND form = editorWindow();
+    Held<IAccessible> table;
+    if (!tableOf(form, table))
+        return 1;
+    long cells = 0;
+    table->get_accChildCount(&cells);
+    std::printf("table\t%ld\t%s\t%s\t%s\t%s\t%s\n", cells,
+                fieldsOf(*table.p, CHILDID_SELF, form).c_str(),
+                hex(table->accDoDefaultAction(childId(CHILDID_SELF))).c_str(),
+                cellBeside(*table.p, CHILDID_SELF, NAVDIR_FIRSTCHILD).c_str(),
+                cellBeside(*table.p, CHILDID_SELF, NAVDIR_LASTCHILD).c_str(),
+                windowCheck(*table.p, form).c_str());
+    POINT origin{0, 0};
+    ClientToScreen(form, &origin);
+    for (int i = 0; i < count; ++i) {
+        const long id = std::atol(ids[i]);
+        const RECT place = placeOf(*table.p, id, form);
+        const POINT centre{origin.x + place.left + place.right / 2,
+                           origin.y + place.top + place.bottom / 2};
+        std::printf("cell\t%ld\t%s\t%s\t%s", id, fieldsOf(*table.p, id, form).c_str(),
+                    textOf(*table.p, &IAccessible::get_accDescription, id).c_str(),
+                    hitTest(*table.p, centre).c_str());
+        for (long direction :
+             {NAVDIR_NEXT, NAVDIR_PREVIOUS, NAVDIR_UP, NAVDIR_DOWN, NAVDIR_LEFT, NAVDIR_RIGHT})
+            std::printf("\t%s", cellBeside(*table.p, id, direction).c_str());
+        std::printf("\n");
+    }
+    return 0;
+}
+
+// A cell's default action, as NVDA runs it on the navigator object.
+int msaaCellDo(long id)
+{
+    Held<IAccessible> table;
+    if (!tableOf(editorWindow(), table))
+        return 1;
+    const HRESULT result = table->accDoDefaultAction(childId(id));
+    std::printf("do\t%ld\t%s\n", id, hex(result).c_str());
+    return result == S_OK ? 0 : 1;
+}
+
+// Each name or location change that the editor raised, as a screen reader's
+// hook receives it.
+struct Raised
+{
+    DWORD kind;
+    HWND window;
+    LONG object;
+    LONG child;
+};
+std::vector<Raised> raised;
+
+void CALLBACK hear(HWINEVENTHOOK, DWORD kind, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    raised.push_back({kind, window, object, child});
+}
+
+int msaaHear(const std::string &command, const char *argument)
+{
+    HWND form = editorWindow();
+    if (!form)
+        return 1;
+    DWORD editor = 0;
+    GetWindowThreadProcessId(form, &editor);
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_NAMECHANGE,
+                                         nullptr, hear, editor, 0, WINEVENT_OUTOFCONTEXT);
+    if (!hook) {
+        std::fprintf(stderr, "window-probe: no WinEvent hook\n");
+        return 1;
+    }
+    const int status = command == "msaa-do" ? msaaDo(argument) : msaaCellDo(std::atol(argument));
+    // Out of context, the events come to this thread as it waits for
+    // messages, once the editor has run the action.
+    const DWORD start = GetTickCount();
+    for (DWORD spent = 0; spent < 2000; spent = GetTickCount() - start) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 2000 - spent, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    UnhookWinEvent(hook);
+    for (const Raised &event : raised) {
+        Held<IAccessible> object;
+        VARIANT child;
+        VariantInit(&child);
+        const bool found = SUCCEEDED(AccessibleObjectFromEvent(event.window, event.object,
+                                                               event.child, &object.p, &child)) &&
+                           object.p && child.vt == VT_I4;
+        std::printf("heard\t%s\t%ld\t%ld\t%s\t%s\n",
+                    event.kind == EVENT_OBJECT_NAMECHANGE ? "name" : "location",
+                    static_cast<long>(event.object), static_cast<long>(event.child),
+                    found ? textOf(*object.p, &IAccessible::get_accName, child.lVal).c_str() : "?",
+                    found ? textOf(*object.p, &IAccessible::get_accDescription, child.lVal).c_str()
+                          : "?");
+        VariantClear(&child);
+    }
+    return status;
 }
 
 // A crash in one of Wine's stubs ends the probe at once, instead of waiting
@@ -775,7 +1050,15 @@ int main(int argc, char **argv)
         return msaa();
     if (command == "msaa-do" && argc > 2)
         return msaaDo(argv[2]);
+    if (command == "msaa-cells")
+        return msaaCells(argc - 2, argv + 2);
+    if (command == "msaa-cell-do" && argc > 2)
+        return msaaCellDo(std::atol(argv[2]));
+    if (command == "msaa-hear" && argc > 3 &&
+        (std::string(argv[2]) == "msaa-do" || std::string(argv[2]) == "msaa-cell-do"))
+        return msaaHear(argv[2], argv[3]);
     std::fprintf(stderr, "usage: window-probe layout [DPI]|dpichange FROM TO|focus|errorbox|"
-                         "locale|msaa|resources EXE|msaa-do NAME\n");
+                         "locale|msaa|resources EXE|msaa-do NAME|msaa-cells ID...|"
+                         "msaa-cell-do ID|msaa-hear msaa-do NAME|msaa-hear msaa-cell-do ID\n");
     return 2;
 }

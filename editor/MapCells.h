@@ -1,0 +1,25 @@
+#pragma once
+
+#include "AccessibleCells.h"
+
+#include <optional>
+
+class TForm1;
+class TImage;
+
+// The map as a screen reader reads it: a table of its 20 x 20 cells, each
+// named by what it holds in the palette's own words, and acting through the
+// very handlers that the pointer raises. The tank and the flag can be picked
+// up by their own action and put down by a cell's first one.
+void makeMapAccessible(TForm1 &form);
+
+struct MapCell
+{
+    int column;
+    int row;
+    friend bool operator==(const MapCell &, const MapCell &) = default;
+};
+
+// The map cell under the marker's top-left corner, which is also the cell
+// that the map file gives for it; none while it lies beside the map.
+std::optional<MapCell> markerCell(const TImage &map, const TImage &marker);

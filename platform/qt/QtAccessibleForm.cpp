@@ -1,0 +1,231 @@
+#include "QtAccessibleForm.h"
+
+#include "QtBackend.h"
+#include "QtForm.h"
+#include "TForm.h"
+
+#include <QPointer>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+QString qtText(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// Whether a widget shows a control that screen readers skip, by the shared
+// rule (TControl::Decoration); only a painted control can be decoration.
+bool isDecoration(const QWidget *widget, const TForm &form)
+{
+    const std::vector<TControl *> painted = form.PaintedControls();
+    return std::any_of(painted.begin(), painted.end(), [&](const TControl *control) {
+        return qtWidget(*control) == widget && control->Decoration();
+    });
+}
+
+AccessibleForm *accessibleForm(QWidget *form)
+{
+    return dynamic_cast<AccessibleForm *>(QAccessible::queryAccessibleInterface(form));
+}
+
+// A form's radio buttons read as one group: an object of the screen
+// reader's tree alone, with no widget of its own.
+class AccessibleRadioGroup : public QAccessibleInterface
+{
+public:
+    explicit AccessibleRadioGroup(QtForm *form) : m_form(form) {}
+
+    bool isValid() const override { return !m_form.isNull(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_form ? m_form->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_form.data());
+    }
+    int childCount() const override { return int(members().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QWidgetList buttons = members();
+        if (index < 0 || index >= buttons.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(buttons.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(members().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface *button = child(i);
+            if (button && button->rect().contains(x, y))
+                return button;
+        }
+        return nullptr;
+    }
+    QString text(QAccessible::Text type) const override
+    {
+        return type == QAccessible::Name && m_form ? qtText(m_form->form().RadioGroupName())
+                                                   : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        QRect bounds;
+        for (int i = 0; i < childCount(); ++i) {
+            if (QAccessibleInterface *button = child(i))
+                bounds |= button->rect();
+        }
+        return bounds;
+    }
+    QAccessible::Role role() const override { return QAccessible::Grouping; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !m_form || !m_form->isVisible();
+        return state;
+    }
+
+private:
+    QWidgetList members() const
+    {
+        QWidgetList buttons;
+        if (m_form) {
+            for (const TControl *control : m_form->form().RadioGroup())
+                buttons.append(qtWidget(*control));
+        }
+        return buttons;
+    }
+
+    QPointer<QtForm> m_form;
+};
+
+} // namespace
+
+AccessibleForm::AccessibleForm(QtForm *form)
+    : QAccessibleWidget(form, QAccessible::Window), m_form(form->form())
+{}
+
+AccessibleForm::~AccessibleForm()
+{
+    if (m_radioGroupId)
+        QAccessible::deleteAccessibleInterface(m_radioGroupId);
+}
+
+int AccessibleForm::childCount() const
+{
+    return int(children().size());
+}
+
+QAccessibleInterface *AccessibleForm::child(int index) const
+{
+    return children().value(index);
+}
+
+int AccessibleForm::indexOfChild(const QAccessibleInterface *child) const
+{
+    return int(children().indexOf(const_cast<QAccessibleInterface *>(child)));
+}
+
+QAccessibleInterface *AccessibleForm::radioGroup() const
+{
+    if (m_form.RadioGroupName().empty())
+        return nullptr;
+    if (!m_radioGroupId) {
+        m_radioGroupId = QAccessible::registerAccessibleInterface(
+            new AccessibleRadioGroup(static_cast<QtForm *>(widget())));
+    }
+    return QAccessible::accessibleInterface(m_radioGroupId);
+}
+
+bool AccessibleForm::inRadioGroup(const QWidget *widget) const
+{
+    if (m_form.RadioGroupName().empty())
+        return false;
+    const std::vector<TControl *> group = m_form.RadioGroup();
+    return std::any_of(group.begin(), group.end(),
+                       [&](const TControl *control) { return qtWidget(*control) == widget; });
+}
+
+QList<QAccessibleInterface *> AccessibleForm::children() const
+{
+    QList<QAccessibleInterface *> shown;
+    for (QWidget *control : widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isWindow() || isDecoration(control, m_form))
+            continue;
+        QAccessibleInterface *child =
+            inRadioGroup(control) ? radioGroup() : QAccessible::queryAccessibleInterface(control);
+        if (child && !shown.contains(child))
+            shown.append(child);
+    }
+    return shown;
+}
+
+AccessibleRadioButton::AccessibleRadioButton(QRadioButton *button)
+    : QAccessibleWidget(button, QAccessible::RadioButton)
+{
+    addControllingSignal(QStringLiteral("toggled(bool)"));
+}
+
+QRadioButton *AccessibleRadioButton::button() const
+{
+    return static_cast<QRadioButton *>(widget());
+}
+
+QAccessibleInterface *AccessibleRadioButton::parent() const
+{
+    AccessibleForm *form = accessibleForm(widget()->parentWidget());
+    if (form && form->inRadioGroup(widget()))
+        return form->radioGroup();
+    return QAccessibleWidget::parent();
+}
+
+QAccessible::State AccessibleRadioButton::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = true;
+    state.checked = button()->isChecked();
+    state.pressed = button()->isDown();
+    return state;
+}
+
+// Where a click checks the button, as Qt's own radio buttons tell it.
+QRect AccessibleRadioButton::rect() const
+{
+    if (!button()->isVisible())
+        return {};
+    QStyleOptionButton option;
+    option.initFrom(button());
+    option.text = button()->text();
+    option.icon = button()->icon();
+    option.iconSize = button()->iconSize();
+    option.state |= button()->isChecked() ? QStyle::State_On : QStyle::State_Off;
+    return button()
+        ->style()
+        ->subElementRect(QStyle::SE_RadioButtonClickRect, &option, button())
+        .translated(button()->mapToGlobal(QPoint(0, 0)));
+}
+
+QStringList AccessibleRadioButton::actionNames() const
+{
+    QStringList names;
+    if (button()->isEnabled())
+        names << toggleAction();
+    return names << QAccessibleWidget::actionNames();
+}
+
+void AccessibleRadioButton::doAction(const QString &name)
+{
+    if (!button()->isEnabled())
+        return;
+    if (name == toggleAction())
+        button()->toggle();
+    else
+        QAccessibleWidget::doAction(name);
+}

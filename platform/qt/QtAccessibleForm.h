@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+class QRadioButton;
+class QtForm;
+class TForm;
+
+// A form as a screen reader reads it: a frame whose children are its child
+// widgets in stacking order, as Qt lists them for any widget, less the
+// decorations (TControl::Decoration). If the form names its radio group
+// (TForm::RadioGroupName), its radio buttons are read as that one group in
+// the first button's place, so that a screen reader tells each one's place,
+// "2 of 6"; the buttons stay the form's own widgets, so the pointer, the keys
+// and the tab order are as they were.
+class AccessibleForm : public QAccessibleWidget
+{
+public:
+    explicit AccessibleForm(QtForm *form);
+    ~AccessibleForm() override;
+
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+
+    // The radio buttons' group, made when first asked for; null if the form
+    // names none.
+    QAccessibleInterface *radioGroup() const;
+    bool inRadioGroup(const QWidget *widget) const;
+
+private:
+    QList<QAccessibleInterface *> children() const;
+
+    const TForm &m_form;
+    mutable QAccessible::Id m_radioGroupId = 0;
+};
+
+// A radio button as Qt reads its own, a checkable choice whose action
+// toggles it, but whose parent is its form's radio group where there is one.
+class AccessibleRadioButton : public QAccessibleWidget
+{
+public:
+    explicit AccessibleRadioButton(QRadioButton *button);
+
+    QAccessibleInterface *parent() const override;
+    QAccessible::State state() const override;
+    QRect rect() const override;
+    QStringList actionNames() const override;
+    void doAction(const QString &name) override;
+
+private:
+    QRadioButton *button() const;
+};
