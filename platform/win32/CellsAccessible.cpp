@@ -206,7 +206,7 @@ public:
             if (direction == NAVDIR_LASTCHILD)
                 return number(picture.count(), end);
             // Beside the table lie the form's other children.
-            return besideOnForm(direction, end);
+            return besideInClient(m_idOnForm, direction, end);
         }
         int column = cell.column;
         int row = cell.row;
@@ -353,29 +353,6 @@ private:
         RECT r = toDevice(designed, cell.picture.form->dpi());
         MapWindowPoints(window(), nullptr, reinterpret_cast<POINT *>(&r), 2);
         return r;
-    }
-
-    HRESULT besideOnForm(long direction, VARIANT *end) const
-    {
-        IAccessible *form = nullptr;
-        const HRESULT made = msaa::AccessibleObjectFromWindow(
-            window(), DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void **>(&form));
-        if (FAILED(made) || !form)
-            return FAILED(made) ? made : E_FAIL;
-        VARIANT self;
-        msaa::VariantInit(&self);
-        self.vt = VT_I4;
-        self.lVal = m_idOnForm;
-        const HRESULT result = form->accNavigate(direction, self, end);
-        form->Release();
-        // A child id from here would name a cell: a sibling that the form
-        // tells only by its id there cannot be given, and a screen reader
-        // asks the form instead.
-        if (result == S_OK && end->vt != VT_DISPATCH) {
-            msaa::VariantClear(end);
-            return DISP_E_MEMBERNOTFOUND;
-        }
-        return result;
     }
 
     static std::wstring none(const Picture &) { return {}; }

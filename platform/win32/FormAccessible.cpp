@@ -211,7 +211,7 @@ public:
             return number(found.painted->driver->accessibleRole(), role);
         if (found.group)
             return number(ROLE_SYSTEM_GROUPING, role);
-        return ofWindow(found.window, [role](IAccessible &object, VARIANT self) {
+        return askClientOf(found.window, [role](IAccessible &object, VARIANT self) {
             return object.get_accRole(self, role);
         });
     }
@@ -228,7 +228,7 @@ public:
             return number(found.painted->driver->accessibleState(shown), state);
         if (found.group)
             return number(shown, state);
-        return ofWindow(found.window, [state](IAccessible &object, VARIANT self) {
+        return askClientOf(found.window, [state](IAccessible &object, VARIANT self) {
             return object.get_accState(self, state);
         });
     }
@@ -363,7 +363,7 @@ public:
                        ? S_OK
                        : E_FAIL;
         }
-        return ofWindow(found.window, [](IAccessible &object, VARIANT self) {
+        return askClientOf(found.window, [](IAccessible &object, VARIANT self) {
             return object.accDoDefaultAction(self);
         });
     }
@@ -377,7 +377,7 @@ public:
             return StandardAccessible::accSelect(flags, child);
         return found.painted || found.group
                    ? DISP_E_MEMBERNOTFOUND
-                   : ofWindow(found.window, [flags](IAccessible &object, VARIANT self) {
+                   : askClientOf(found.window, [flags](IAccessible &object, VARIANT self) {
                          return object.accSelect(flags, self);
                      });
     }
@@ -396,7 +396,7 @@ public:
             return bad;
         if (found.self || found.painted || found.group)
             return DISP_E_MEMBERNOTFOUND;
-        return ofWindow(found.window, [value](IAccessible &object, VARIANT self) {
+        return askClientOf(found.window, [value](IAccessible &object, VARIANT self) {
             return object.put_accValue(self, value);
         });
     }
@@ -464,24 +464,6 @@ private:
         return paintedIndexOf(*liveForm(), painted.control);
     }
 
-    // A child window's property, from the object that the window itself
-    // serves for its client area, which knows more than its frame's.
-    template <class Ask> static HRESULT ofWindow(HWND child, Ask ask)
-    {
-        IAccessible *object = nullptr;
-        const HRESULT made = msaa::AccessibleObjectFromWindow(
-            child, DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void **>(&object));
-        if (FAILED(made) || !object)
-            return FAILED(made) ? made : E_FAIL;
-        VARIANT self;
-        msaa::VariantInit(&self);
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        const HRESULT result = ask(*object, self);
-        object->Release();
-        return result;
-    }
-
     template <class Own>
     HRESULT property(const VARIANT &child, BSTR *out,
                      HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR *), Own own)
@@ -501,7 +483,7 @@ private:
                             ? widened(liveForm()->form().RadioGroupName())
                             : std::wstring(),
                         out);
-        return ofWindow(found.window, [out, ask](IAccessible &object, VARIANT self) {
+        return askClientOf(found.window, [out, ask](IAccessible &object, VARIANT self) {
             return (object.*ask)(self, out);
         });
     }

@@ -66,34 +66,6 @@ HRESULT windowObject(HWND button, VARIANT *out)
     return made;
 }
 
-VARIANT childIdVariant(long id)
-{
-    VARIANT v;
-    msaa::VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-// What the form's object finds beside one of its children (the group), as
-// an object: a child id from here would name one of the group's buttons,
-// so a sibling that the form tells only by its id is left to the form.
-HRESULT besideOnForm(HWND form, long idOnForm, long direction, VARIANT *end)
-{
-    IAccessible *object = nullptr;
-    const HRESULT made = msaa::AccessibleObjectFromWindow(
-        form, DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void **>(&object));
-    if (FAILED(made) || !object)
-        return FAILED(made) ? made : E_FAIL;
-    const HRESULT result = object->accNavigate(direction, childIdVariant(idOnForm), end);
-    object->Release();
-    if (result == S_OK && end->vt != VT_DISPATCH) {
-        msaa::VariantClear(end);
-        return DISP_E_MEMBERNOTFOUND;
-    }
-    return result;
-}
-
 class GroupAccessible : public StandardAccessible
 {
 public:
@@ -179,7 +151,7 @@ public:
             return bad;
         if (!button)
             return number(ROLE_SYSTEM_GROUPING, role);
-        return ofButton(button, [role](IAccessible &object, VARIANT self) {
+        return askClientOf(button, [role](IAccessible &object, VARIANT self) {
             return object.get_accRole(self, role);
         });
     }
@@ -191,7 +163,7 @@ public:
             return bad;
         if (!button)
             return number(IsWindowVisible(window()) ? 0 : STATE_SYSTEM_INVISIBLE, state);
-        return ofButton(button, [state](IAccessible &object, VARIANT self) {
+        return askClientOf(button, [state](IAccessible &object, VARIANT self) {
             return object.get_accState(self, state);
         });
     }
@@ -266,10 +238,10 @@ public:
                            : windowObject(direction == NAVDIR_FIRSTCHILD ? all.front() : all.back(),
                                           end);
             // Beside the group lie the form's other children.
-            return besideOnForm(window(), m_idOnForm, direction, end);
+            return besideInClient(m_idOnForm, direction, end);
         }
         if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD)
-            return ofButton(button, [direction, end](IAccessible &object, VARIANT self) {
+            return askClientOf(button, [direction, end](IAccessible &object, VARIANT self) {
                 return object.accNavigate(direction, self, end);
             });
         const long to = buttonBeside(all, start.lVal - 1, direction);
@@ -283,7 +255,7 @@ public:
             return bad;
         if (!button)
             return DISP_E_MEMBERNOTFOUND;
-        return ofButton(button, [](IAccessible &object, VARIANT self) {
+        return askClientOf(button, [](IAccessible &object, VARIANT self) {
             return object.accDoDefaultAction(self);
         });
     }
@@ -295,7 +267,7 @@ public:
             return bad;
         if (!button)
             return DISP_E_MEMBERNOTFOUND;
-        return ofButton(button, [flags](IAccessible &object, VARIANT self) {
+        return askClientOf(button, [flags](IAccessible &object, VARIANT self) {
             return object.accSelect(flags, self);
         });
     }
@@ -338,20 +310,6 @@ private:
         return S_OK;
     }
 
-    // A button's property, from the object that its window serves for its
-    // client area, as the form's object asks it.
-    template <class Ask> static HRESULT ofButton(HWND button, Ask ask)
-    {
-        IAccessible *object = nullptr;
-        const HRESULT made = msaa::AccessibleObjectFromWindow(
-            button, DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void **>(&object));
-        if (FAILED(made) || !object)
-            return FAILED(made) ? made : E_FAIL;
-        const HRESULT result = ask(*object, childIdVariant(CHILDID_SELF));
-        object->Release();
-        return result;
-    }
-
     static std::wstring none() { return {}; }
 
     template <class Own>
@@ -366,7 +324,7 @@ private:
             return bad;
         if (!button)
             return text(own(), out);
-        return ofButton(button, [out, ask](IAccessible &object, VARIANT self) {
+        return askClientOf(button, [out, ask](IAccessible &object, VARIANT self) {
             return (object.*ask)(self, out);
         });
     }

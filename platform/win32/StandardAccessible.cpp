@@ -123,6 +123,24 @@ HRESULT StandardAccessible::windowObjectAsParent(IDispatch **parent, LONG object
                                             reinterpret_cast<void **>(parent));
 }
 
+HRESULT StandardAccessible::besideInClient(long idInClient, long direction, VARIANT *end) const
+{
+    IAccessible *client = nullptr;
+    const HRESULT made = msaa::AccessibleObjectFromWindow(
+        m_window, DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void **>(&client));
+    if (FAILED(made) || !client)
+        return FAILED(made) ? made : E_FAIL;
+    VARIANT self;
+    number(idInClient, &self);
+    const HRESULT result = client->accNavigate(direction, self, end);
+    client->Release();
+    if (result == S_OK && end->vt != VT_DISPATCH) {
+        msaa::VariantClear(end);
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    return result;
+}
+
 HRESULT StandardAccessible::get_accChildCount(long *count)
 {
     STANDARD(get_accChildCount(count));

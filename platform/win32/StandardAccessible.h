@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreenReaderApi.h"
+
 #include <windows.h>
 
 #include <oleacc.h>
@@ -80,6 +82,27 @@ protected:
     // window's own client object. Disconnected once what this object shows
     // is gone.
     HRESULT windowObjectAsParent(IDispatch **parent, LONG object, bool gone) const;
+    // A move from this object's place among the children of its window's
+    // client object (child id idInClient there), as that object makes it.
+    // Only an object is given: a child id from here would name one of this
+    // object's own children, so a sibling that the client object tells only
+    // by its id is refused, and a screen reader asks the client object.
+    HRESULT besideInClient(long idInClient, long direction, VARIANT *end) const;
+    // A child window's property, from the object that the window itself
+    // serves for its client area, which knows more than its frame's.
+    template <class Ask> static HRESULT askClientOf(HWND child, Ask ask)
+    {
+        IAccessible *object = nullptr;
+        const HRESULT made = msaa::AccessibleObjectFromWindow(
+            child, DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void **>(&object));
+        if (FAILED(made) || !object)
+            return FAILED(made) ? made : E_FAIL;
+        VARIANT self;
+        number(CHILDID_SELF, &self);
+        const HRESULT result = ask(*object, self);
+        object->Release();
+        return result;
+    }
     // A text answer; S_FALSE with no string for an empty one, as MSAA asks.
     static HRESULT text(const std::wstring &value, BSTR *out);
     static HRESULT number(long value, VARIANT *out);
