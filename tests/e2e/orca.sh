@@ -190,7 +190,12 @@ for ((i = 0; i < 200; i++)); do
 done
 [[ -n $(said) ]] || fail "Orca said nothing within 20 s: $(cat "$work/orca.out")"
 xdotool windowfocus --sync "$window"
-listen 0
+# Orca names the window first and the focused button after it, and may
+# pause between the two for longer than listen's moment of quiet.
+for ((i = 0; i < 30; i++)); do
+    listen 0
+    grep -q 'White block' <<<"$heard" && break
+done
 expect "the first tile" 'White block'
 
 # The palette's second row: its name and its place in the group.
