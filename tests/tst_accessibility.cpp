@@ -172,6 +172,10 @@ private slots:
     void fieldIsLabelledByTheLabel();
     void fieldTextAsAScreenReaderReadsItOnTab_data();
     void fieldTextAsAScreenReaderReadsItOnTab();
+    void fieldTextInPartsAndItsValue_data();
+    void fieldTextInPartsAndItsValue();
+    void fieldEditedThroughItsInterface_data();
+    void fieldEditedThroughItsInterface();
     void childListAgreesWithItsIndex_data();
     void childListAgreesWithItsIndex();
     void pointFindsOnlyAListedControl();
@@ -343,6 +347,76 @@ void TestAccessibility::fieldTextAsAScreenReaderReadsItOnTab()
         QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), value);
         QCOMPARE(std::pair(start, end), std::pair(0, length));
     }
+}
+
+void TestAccessibility::fieldTextInPartsAndItsValue_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("part");
+    QTest::newRow("all of it") << "12345" << 0 << 5 << "12345";
+    QTest::newRow("from inside to inside") << "12345" << 1 << 3 << "23";
+    QTest::newRow("from inside to the end") << "12345" << 3 << 5 << "45";
+    QTest::newRow("nothing between equal offsets") << "12345" << 2 << 2 << "";
+    QTest::newRow("nothing when the ends are swapped") << "12345" << 3 << 1 << "";
+    QTest::newRow("a Cyrillic word") << "Танков" << 2 << 4 << "нк";
+}
+
+// A screen reader reads a field's value as a whole and its text in parts:
+// the word or the character at the caret as the user moves.
+void TestAccessibility::fieldTextInPartsAndItsValue()
+{
+    QFETCH(QString, value);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, part);
+
+    auto *field = qobject_cast<QLineEdit *>(qtWidget(*form->Edit1));
+    QVERIFY(field);
+    field->setText(value);
+    QAccessibleInterface *interface = accessible(field);
+    QCOMPARE(interface->text(QAccessible::Value), value);
+    QCOMPARE(interface->textInterface()->text(start, end), part);
+}
+
+void TestAccessibility::fieldEditedThroughItsInterface_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("delete from inside") << "delete" << 1 << 3 << "" << "145";
+    QTest::newRow("delete to the end") << "delete" << 3 << 5 << "" << "123";
+    QTest::newRow("delete all") << "delete" << 0 << 5 << "" << "";
+    QTest::newRow("insert inside") << "insert" << 2 << 2 << "9" << "129345";
+    QTest::newRow("replace inside") << "replace" << 1 << 4 << "0" << "105";
+    QTest::newRow("replace at the start") << "replace" << 0 << 1 << "7" << "72345";
+}
+
+// Braille displays and on-screen keyboards change a field through its
+// editable-text interface; only the range named changes.
+void TestAccessibility::fieldEditedThroughItsInterface()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, inserted);
+    QFETCH(QString, after);
+
+    auto *field = qobject_cast<QLineEdit *>(qtWidget(*form->Edit1));
+    QVERIFY(field);
+    field->setText(QStringLiteral("12345"));
+    QAccessibleEditableTextInterface *editable = accessible(field)->editableTextInterface();
+    QVERIFY(editable);
+    if (edit == u"delete")
+        editable->deleteText(start, end);
+    else if (edit == u"insert")
+        editable->insertText(start, inserted);
+    else
+        editable->replaceText(start, end, inserted);
+    QCOMPARE(field->text(), after);
 }
 
 void TestAccessibility::childListAgreesWithItsIndex_data()

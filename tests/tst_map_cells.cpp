@@ -83,6 +83,7 @@ private slots:
     void childIndexCellAndCoordinatesAgree();
     void cellsLieOnTheirPlaceOnScreen_data();
     void cellsLieOnTheirPlaceOnScreen();
+    void cellsHideWithTheMap();
     void cellsOfferPaintAndMarkerActions();
     void cellNamesSayWhatTheyHold_data();
     void cellNamesSayWhatTheyHold();
@@ -280,6 +281,22 @@ void TestMapCells::cellsLieOnTheirPlaceOnScreen()
     // A screen reader's look at a point finds the cell there.
     for (const QPoint &at : {expected.topLeft(), expected.center(), expected.bottomRight()})
         QCOMPARE(map()->childAt(at.x(), at.y()), cell);
+}
+
+// A screen reader's review leaves out what is hidden; a hidden map must not
+// leave its cells behind in it.
+void TestMapCells::cellsHideWithTheMap()
+{
+    QAccessibleInterface *madeBefore = table()->cellAt(3, 4);
+    QWidget *mapWidget = qtWidget(*form->Image1);
+    mapWidget->hide();
+    QVERIFY(map()->state().invisible);
+    for (QAccessibleInterface *cell : {madeBefore, table()->cellAt(19, 19)})
+        QVERIFY(cell->state().invisible);
+    mapWidget->show();
+    QVERIFY(!map()->state().invisible);
+    for (QAccessibleInterface *cell : {madeBefore, table()->cellAt(19, 19)})
+        QVERIFY(!cell->state().invisible);
 }
 
 void TestMapCells::cellsOfferPaintAndMarkerActions()
