@@ -27,7 +27,7 @@ function(add_area_test name)
 endfunction()
 
 set_tests_properties(tst_mapmodel tst_mapformat tst_windows1251 tst_pictures tst_iconart
-    tst_platform_rules tst_savenames PROPERTIES
+    tst_platform_rules tst_accessible_model tst_savenames PROPERTIES
     ENVIRONMENT "${SANITIZER_ENVIRONMENT}")
 # The save's tests make real filesystems and make the kernel refuse calls.
 find_package(PkgConfig REQUIRED)

@@ -35,7 +35,7 @@ set_tests_properties(tst_textfile_read_only_as_root PROPERTIES
 
 include(wine/WineTests.cmake)
 run_in_wine_session(tst_mapmodel tst_mapformat tst_windows1251 tst_pictures tst_iconart
-    tst_platform_rules tst_savenames tst_pointer_win32 tst_painting_win32 tst_cells_win32
+    tst_platform_rules tst_accessible_model tst_savenames tst_pointer_win32 tst_painting_win32 tst_cells_win32
     tst_palette_win32 tst_textfile
     tst_textfile_full_disk tst_textfile_others_map)
 # Twenty Windows processes started and killed, at Wine's pace.
