@@ -38,6 +38,9 @@ public:
     // What a screen reader calls the control, where its own text does not say.
     const std::string &AccessibleName() const { return m_accessibleName; }
     void setAccessibleName(const std::string &name);
+    // The name that every platform's screen readers are given: the
+    // accessible name, unless the control's own text or its label says it.
+    virtual std::string NameForScreenReaders() const { return AccessibleName(); }
     // Decoration says nothing that a user needs, so screen readers skip it,
     // on every backend alike.
     virtual bool Decoration() const { return false; }

@@ -1,6 +1,8 @@
 #include "TEdit.h"
 
 #include "Drivers.h"
+#include "TForm.h"
+#include "TLabel.h"
 
 TEdit::TEdit(TForm &owner, std::string name)
     : TWinControl(owner, std::move(name)), m_driver(newEditDriver(*this))
@@ -16,4 +18,14 @@ std::string TEdit::Text() const
 void TEdit::setText(const std::string &text)
 {
     m_driver->setText(text);
+}
+
+std::string TEdit::NameForScreenReaders() const
+{
+    for (const auto &component : Owner().Components()) {
+        const auto *label = dynamic_cast<const TLabel *>(component.get());
+        if (label && label->FocusControl() == this)
+            return label->Caption();
+    }
+    return AccessibleName();
 }

@@ -18,6 +18,10 @@ public:
     std::string Text() const;
     void setText(const std::string &text);
 
+    // A field says nothing of itself: the label that points to it
+    // (TLabel::FocusControl) names it.
+    std::string NameForScreenReaders() const override;
+
     EditDriver &Driver() const override { return *m_driver; }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 TForm::TForm(std::string name) : TComponent(std::move(name)), m_driver(newFormDriver(*this)) {}
 
@@ -113,6 +114,29 @@ std::vector<TControl *> TForm::RadioGroup() const
     std::copy_if(m_controls.begin(), m_controls.end(), std::back_inserter(group),
                  [](const TControl *control) { return control->InRadioGroup(); });
     return group;
+}
+
+std::vector<TControl *> TForm::ReadRadioGroup() const
+{
+    return m_radioGroupName.empty() ? std::vector<TControl *>() : RadioGroup();
+}
+
+std::vector<TForm::AccessibleChild> TForm::AccessibleChildren() const
+{
+    std::vector<AccessibleChild> children;
+    for (TControl *control : PaintedControls()) {
+        if (!control->Decoration())
+            children.push_back({control});
+    }
+    const bool grouped = !m_radioGroupName.empty();
+    bool groupListed = false;
+    for (TControl *control : WindowedControls()) {
+        if (!grouped || !control->InRadioGroup())
+            children.push_back({control});
+        else if (!std::exchange(groupListed, true))
+            children.push_back({nullptr});
+    }
+    return children;
 }
 
 namespace {

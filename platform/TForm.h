@@ -82,6 +82,21 @@ public:
     void setRadioGroupName(const std::string &name) { m_radioGroupName = name; }
     // The form's radio buttons, in their stored order.
     std::vector<TControl *> RadioGroup() const;
+    // The radio buttons that screen readers read as the one named group:
+    // RadioGroup() when the form names it, else none.
+    std::vector<TControl *> ReadRadioGroup() const;
+
+    // What a screen reader lists as the form's children, in its order: the
+    // painted controls bottom to top, then the windowed ones, with the
+    // decoration left out and the named radio group (Control null) in its
+    // first button's place. Every backend lists exactly these.
+    struct AccessibleChild
+    {
+        TControl *Control = nullptr;
+        bool IsRadioGroup() const { return Control == nullptr; }
+        friend bool operator==(const AccessibleChild &, const AccessibleChild &) = default;
+    };
+    std::vector<AccessibleChild> AccessibleChildren() const;
 
     // The keyboard's order through the controls that take the focus.
     const std::vector<TControl *> &TabOrder() const { return m_tabOrder; }

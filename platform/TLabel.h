@@ -14,6 +14,7 @@ public:
     ~TLabel() override;
 
     const std::string &Caption() const { return m_caption; }
+    std::string NameForScreenReaders() const override { return m_caption; }
     void setCaption(const std::string &caption);
 
     // Fits the label to its text in the label's font, so a substitute font

@@ -17,6 +17,11 @@ public:
     ~TSpeedButton() override;
 
     const std::string &Caption() const { return m_caption; }
+    // Its caption, unless the layout names it otherwise.
+    std::string NameForScreenReaders() const override
+    {
+        return AccessibleName().empty() ? m_caption : AccessibleName();
+    }
     void setCaption(const std::string &caption);
 
     // Raised by a left press and release over the button.

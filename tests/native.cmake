@@ -27,8 +27,10 @@ function(add_area_test name)
 endfunction()
 
 set_tests_properties(tst_mapmodel tst_mapformat tst_windows1251 tst_pictures tst_iconart
-    tst_platform_rules tst_accessible_model tst_savenames PROPERTIES
+    tst_platform_rules tst_savenames PROPERTIES
     ENVIRONMENT "${SANITIZER_ENVIRONMENT}")
+# It makes forms, so it needs a platform; the offscreen one serves.
+set_tests_properties(tst_accessible_model PROPERTIES ENVIRONMENT "${TEST_ENVIRONMENT}")
 # The save's tests make real filesystems and make the kernel refuse calls.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SECCOMP REQUIRED IMPORTED_TARGET libseccomp)

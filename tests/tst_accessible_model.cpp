@@ -3,6 +3,13 @@
 // where a reader's step leads.
 
 #include "AccessibleCells.h"
+#include "TApplication.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TImage.h"
+#include "TLabel.h"
+#include "TRadioButton.h"
+#include "TSpeedButton.h"
 
 #include <doctest/doctest.h>
 
@@ -10,6 +17,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -196,4 +205,141 @@ TEST_CASE("a screen reader's step from a cell leads to its neighbour, and nowher
         CHECK(describe(map.Moved(row.from, row.move)) == describe(row.to));
     }
     CHECK_FALSE(table(0, 0).Moved({0, 0}, CellMove::First).has_value());
+}
+
+namespace {
+
+// A form's controls in their stored order: a control is one letter, its
+// name the rest ("Pmap": a painted picture named "map"; "P": a nameless
+// one, which is decoration). P picture, L label, S speed button, R radio
+// button, E edit field.
+struct FormOfControls
+{
+    FormOfControls(const std::string &radioGroupName, std::vector<std::string> controls)
+    {
+        form.setRadioGroupName(radioGroupName);
+        for (const std::string &spec : controls) {
+            const std::string name = spec.substr(1);
+            TControl *made = nullptr;
+            switch (spec[0]) {
+            case 'P':
+                made = form.CreateComponent<TImage>("Image" + std::to_string(byName.size()));
+                made->setAccessibleName(name);
+                break;
+            case 'L':
+                made = form.CreateComponent<TLabel>("Label" + std::to_string(byName.size()));
+                static_cast<TLabel *>(made)->setCaption(name);
+                break;
+            case 'S':
+                made = form.CreateComponent<TSpeedButton>("Button" + std::to_string(byName.size()));
+                static_cast<TSpeedButton *>(made)->setCaption(name);
+                break;
+            case 'R':
+                made = form.CreateComponent<TRadioButton>("Radio" + std::to_string(byName.size()));
+                made->setAccessibleName(name);
+                break;
+            case 'E':
+                made = form.CreateComponent<TEdit>("Edit" + std::to_string(byName.size()));
+                break;
+            }
+            byName.emplace_back(spec, made);
+        }
+    }
+
+    // The children as the specs that made them, "group" for the group.
+    std::string children() const
+    {
+        std::string listed;
+        for (const TForm::AccessibleChild &child : form.AccessibleChildren()) {
+            std::string spec = "group";
+            for (const auto &[each, control] : byName) {
+                if (control == child.Control)
+                    spec = each;
+            }
+            listed += (listed.empty() ? "" : " ") + spec;
+        }
+        return listed;
+    }
+
+    TForm form{"TestForm"};
+    std::vector<std::pair<std::string, TControl *>> byName;
+};
+
+int argumentCount = 1;
+char programName[] = "tst_accessible_model";
+char *arguments[] = {programName, nullptr};
+
+} // namespace
+
+TEST_CASE("a form lists what a screen reader needs, with its radio buttons as one named group")
+{
+    TApplication application(argumentCount, arguments);
+    struct Case
+    {
+        const char *name;
+        std::string groupName;
+        std::vector<std::string> controls;
+        std::string children;
+    };
+    const Case cases[] = {
+        {"painted ones first, decoration left out, the group at its first button",
+         "Tiles",
+         {"Pmap", "Rbrick", "P", "Rwater", "LCount:", "E", "SSave"},
+         "Pmap LCount: SSave group E"},
+        {"no group without its name: each button on its own",
+         "",
+         {"Pmap", "Rbrick", "P", "Rwater", "LCount:", "E", "SSave"},
+         "Pmap LCount: SSave Rbrick Rwater E"},
+        {"the group keeps its first button's place when others lie between",
+         "Tiles",
+         {"E", "Rbrick", "SSave", "Rwater"},
+         "SSave E group"},
+        {"a form of decoration only lists nothing", "Tiles", {"P", "P"}, ""},
+    };
+    for (const Case &row : cases) {
+        INFO(row.name);
+        const FormOfControls form(row.groupName, row.controls);
+        CHECK(form.children() == row.children);
+        CHECK(form.form.ReadRadioGroup().size() ==
+              (row.groupName.empty() ? 0u : form.form.RadioGroup().size()));
+    }
+}
+
+TEST_CASE("a screen reader hears a field by its label, a button by its caption unless named")
+{
+    TApplication application(argumentCount, arguments);
+    TForm form("TestForm");
+    auto *field = form.CreateComponent<TEdit>("Edit1");
+    auto *otherField = form.CreateComponent<TEdit>("Edit2");
+    auto *label = form.CreateComponent<TLabel>("Label1");
+    label->setCaption("Танков:");
+    auto *save = form.CreateComponent<TSpeedButton>("SpeedButton1");
+    save->setCaption("Save");
+    auto *named = form.CreateComponent<TSpeedButton>("SpeedButton2");
+    named->setCaption("S");
+    named->setAccessibleName("Save the map");
+    auto *radio = form.CreateComponent<TRadioButton>("RadioButton1");
+    radio->setAccessibleName("Brick");
+
+    struct Case
+    {
+        const char *name;
+        const TControl *control;
+        std::string heard;
+    };
+    const auto check = [](const Case &row) {
+        INFO(row.name);
+        CHECK(row.control->NameForScreenReaders() == row.heard);
+    };
+    check({"a field with no label pointing to it", field, ""});
+    label->setFocusControl(field);
+    for (const Case &row : {
+             Case{"a field by the label that points to it", field, "Танков:"},
+             Case{"not a field the label does not point to", otherField, ""},
+             Case{"a label by its caption", label, "Танков:"},
+             Case{"a button by its caption", save, "Save"},
+             Case{"a button named otherwise by its name", named, "Save the map"},
+             Case{"a radio button by its name", radio, "Brick"},
+         })
+        check(row);
 }
