@@ -19,16 +19,6 @@ QString qtText(const std::string &text)
     return QString::fromStdString(text);
 }
 
-// Whether a widget shows a control that screen readers skip, by the shared
-// rule (TControl::Decoration); only a painted control can be decoration.
-bool isDecoration(const QWidget *widget, const TForm &form)
-{
-    const std::vector<TControl *> painted = form.PaintedControls();
-    return std::any_of(painted.begin(), painted.end(), [&](const TControl *control) {
-        return qtWidget(*control) == widget && control->Decoration();
-    });
-}
-
 AccessibleForm *accessibleForm(QWidget *form)
 {
     return dynamic_cast<AccessibleForm *>(QAccessible::queryAccessibleInterface(form));
@@ -97,7 +87,7 @@ private:
     {
         QWidgetList buttons;
         if (m_form) {
-            for (const TControl *control : m_form->form().RadioGroup())
+            for (const TControl *control : m_form->form().ReadRadioGroup())
                 buttons.append(qtWidget(*control));
         }
         return buttons;
@@ -146,9 +136,7 @@ QAccessibleInterface *AccessibleForm::radioGroup() const
 
 bool AccessibleForm::inRadioGroup(const QWidget *widget) const
 {
-    if (m_form.RadioGroupName().empty())
-        return false;
-    const std::vector<TControl *> group = m_form.RadioGroup();
+    const std::vector<TControl *> group = m_form.ReadRadioGroup();
     return std::any_of(group.begin(), group.end(),
                        [&](const TControl *control) { return qtWidget(*control) == widget; });
 }
@@ -156,13 +144,11 @@ bool AccessibleForm::inRadioGroup(const QWidget *widget) const
 QList<QAccessibleInterface *> AccessibleForm::children() const
 {
     QList<QAccessibleInterface *> shown;
-    for (QWidget *control : widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (control->isWindow() || isDecoration(control, m_form))
-            continue;
-        QAccessibleInterface *child =
-            inRadioGroup(control) ? radioGroup() : QAccessible::queryAccessibleInterface(control);
-        if (child && !shown.contains(child))
-            shown.append(child);
+    for (const TForm::AccessibleChild &child : m_form.AccessibleChildren()) {
+        if (QAccessibleInterface *listed =
+                child.IsRadioGroup() ? radioGroup()
+                                     : QAccessible::queryAccessibleInterface(qtWidget(*child.Control)))
+            shown.append(listed);
     }
     return shown;
 }

@@ -6,13 +6,11 @@ class QRadioButton;
 class QtForm;
 class TForm;
 
-// A form as a screen reader reads it: a frame whose children are its child
-// widgets in stacking order, as Qt lists them for any widget, less the
-// decorations (TControl::Decoration). If the form names its radio group
-// (TForm::RadioGroupName), its radio buttons are read as that one group in
-// the first button's place, so that a screen reader tells each one's place,
-// "2 of 6"; the buttons stay the form's own widgets, so the pointer, the keys
-// and the tab order are as they were.
+// A form as a screen reader reads it: a frame whose children are what the
+// form lists for screen readers (TForm::AccessibleChildren), the named radio
+// group among them as one object of the tree alone, so that a screen reader
+// tells each button's place, "2 of 6"; the buttons stay the form's own
+// widgets, so the pointer, the keys and the tab order are untouched.
 class AccessibleForm : public QAccessibleWidget
 {
 public:

@@ -3,6 +3,7 @@
 #include "QtImage.h"
 #include "TImage.h"
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -19,6 +20,11 @@ QHash<const QtImage *, AccessibleImage *> &madeImages()
 QString qtText(const std::string &text)
 {
     return QString::fromStdString(text);
+}
+
+TRect tRect(const QRect &r)
+{
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 // A picture's or a cell's actions under the names Qt shows: the first, the
@@ -199,9 +205,8 @@ void AccessibleImage::dropCells()
 
 void AccessibleImage::cellChanged(int column, int row)
 {
-    if (column < 0 || column >= columnCount() || row < 0 || row >= rowCount())
-        return;
-    AccessibleCell *cell = existingCell(row * columnCount() + column);
+    const std::optional<int> index = hasCells() ? cells().IndexOf({column, row}) : std::nullopt;
+    AccessibleCell *cell = index ? existingCell(*index) : nullptr;
     if (!cell || !cell->takeNameChange())
         return;
     QAccessibleEvent changed(cell, QAccessible::NameChanged);
@@ -218,16 +223,10 @@ bool AccessibleImage::hasCells() const
     return !cells().Empty();
 }
 
-// The cells share the image's width and height out evenly, so on a denser
-// screen they grow with it and still tile it without a gap.
 QRect AccessibleImage::cellRect(int column, int row) const
 {
-    const QRect whole = rect();
-    const int left = whole.x() + whole.width() * column / columnCount();
-    const int right = whole.x() + whole.width() * (column + 1) / columnCount();
-    const int top = whole.y() + whole.height() * row / rowCount();
-    const int bottom = whole.y() + whole.height() * (row + 1) / rowCount();
-    return {left, top, right - left, bottom - top};
+    const TRect r = cells().CellRect(tRect(rect()), {column, row});
+    return {r.Left, r.Top, r.Width(), r.Height()};
 }
 
 QAccessible::Role AccessibleImage::role() const
@@ -254,9 +253,8 @@ QAccessibleInterface *AccessibleImage::child(int index) const
 {
     if (!hasCells())
         return QAccessibleWidget::child(index);
-    if (index < 0 || index >= childCount())
-        return nullptr;
-    return cellAt(index / columnCount(), index % columnCount());
+    const std::optional<CellPlace> cell = cells().CellOf(index);
+    return cell ? cellAt(cell->Row, cell->Column) : nullptr;
 }
 
 int AccessibleImage::indexOfChild(const QAccessibleInterface *child) const
@@ -275,12 +273,8 @@ QAccessibleInterface *AccessibleImage::childAt(int x, int y) const
 {
     if (!hasCells())
         return QAccessibleWidget::childAt(x, y);
-    const QRect whole = rect();
-    if (!whole.contains(x, y))
-        return nullptr;
-    const int column = (x - whole.x()) * columnCount() / whole.width();
-    const int row = (y - whole.y()) * rowCount() / whole.height();
-    return cellAt(row, column);
+    const std::optional<CellPlace> cell = cells().CellAt(tRect(rect()), x, y);
+    return cell ? cellAt(cell->Row, cell->Column) : nullptr;
 }
 
 const std::vector<AccessibleAction> &AccessibleImage::actions() const
@@ -330,9 +324,10 @@ void *AccessibleImage::interface_cast(QAccessible::InterfaceType type)
 
 QAccessibleInterface *AccessibleImage::cellAt(int row, int column) const
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+    const std::optional<int> found = hasCells() ? cells().IndexOf({column, row}) : std::nullopt;
+    if (!found)
         return nullptr;
-    const int index = row * columnCount() + column;
+    const int index = *found;
     if (AccessibleCell *made = existingCell(index))
         return made;
     auto *cell = new AccessibleCell(const_cast<AccessibleImage *>(this), column, row);
