@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "Drivers.h"
+#include "TEvents.h"
 #include "TForm.h"
 
 TApplication *Application = nullptr;
@@ -46,11 +47,13 @@ TApplication::TApplication(int &argc, char **argv)
       m_title(applicationTitle(m_driver->programFileName()))
 {
     Application = this;
+    setEventExceptionHandler([this](std::exception_ptr error) { HandleException(error); });
 }
 
 TApplication::~TApplication()
 {
     m_forms.clear();
+    setEventExceptionHandler({});
     Application = nullptr;
 }
 

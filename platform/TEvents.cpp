@@ -1,12 +1,29 @@
 #include "TEvents.h"
 
-#include "TApplication.h"
+#include <utility>
+
+namespace {
+
+TExceptionHandler &exceptionHandler()
+{
+    static TExceptionHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void setEventExceptionHandler(TExceptionHandler handler)
+{
+    exceptionHandler() = std::move(handler);
+}
 
 void RaiseEvent(const std::function<void()> &callHandler)
 {
     try {
         callHandler();
     } catch (...) {
-        Application->HandleException(std::current_exception());
+        if (!exceptionHandler())
+            throw;
+        exceptionHandler()(std::current_exception());
     }
 }

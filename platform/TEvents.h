@@ -3,6 +3,7 @@
 #include "TObject.h"
 #include "TShiftState.h"
 
+#include <exception>
 #include <functional>
 
 // A control's events are closures that the stored layout binds to the
@@ -13,6 +14,12 @@ using TNotifyEvent = std::function<void(TObject *Sender)>;
 using TMouseMoveEvent = std::function<void(TObject *Sender, TShiftState Shift, int X, int Y)>;
 
 // Every event is raised through here. An exception must never unwind through
-// the platform's event loop, so this is where it stops and is shown in the
-// application's error box; the loop then goes on with the next event.
+// the platform's event loop, so this is where it stops and goes to the
+// exception handler (the application sets it to its error box); the loop then
+// goes on with the next event.
 void RaiseEvent(const std::function<void()> &callHandler);
+
+// Where an exception that left a handler goes; with none set, it goes on to
+// RaiseEvent's caller.
+using TExceptionHandler = std::function<void(std::exception_ptr error)>;
+void setEventExceptionHandler(TExceptionHandler handler);

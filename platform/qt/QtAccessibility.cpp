@@ -11,19 +11,18 @@
 
 namespace {
 
-QAccessibleInterface *accessibleControl(const QString &className, QObject *object)
+// Qt asks with the object's most derived class name first, so the first
+// cast that matches is the object's own class.
+QAccessibleInterface *accessibleControl(const QString &, QObject *object)
 {
-    auto *widget = qobject_cast<QWidget *>(object);
-    if (!widget)
-        return nullptr;
-    if (className == QLatin1String("QtForm"))
-        return new AccessibleForm(static_cast<QtForm *>(widget));
-    if (className == QLatin1String("QtImage"))
-        return new AccessibleImage(static_cast<QtImage *>(widget));
-    if (className == QLatin1String("QtRadioButton"))
-        return new AccessibleRadioButton(static_cast<QRadioButton *>(widget));
-    if (className == QLatin1String("QtEdit"))
-        return new AccessibleEdit(static_cast<QtEdit *>(widget));
+    if (auto *form = qobject_cast<QtForm *>(object))
+        return new AccessibleForm(form, form->form());
+    if (auto *image = qobject_cast<QtImage *>(object))
+        return new AccessibleImage(image, image->image());
+    if (auto *button = qobject_cast<QRadioButton *>(object))
+        return new AccessibleRadioButton(button);
+    if (auto *edit = qobject_cast<QtEdit *>(object))
+        return new AccessibleEdit(edit);
     return nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// How the platform's controls appear to screen readers. Installed by every
-// form before any of its controls is asked for its accessible interface.
+// How the platform's controls appear to screen readers. Installed once, by
+// the application, before any control is asked for its accessible interface.
 //
 // - A form is a frame (a window) named by its caption. Qt's default for a
 //   plain top-level QWidget is a nameless panel role ("filler" over AT-SPI).

@@ -1,7 +1,6 @@
 #include "QtAccessibleForm.h"
 
 #include "QtBackend.h"
-#include "QtForm.h"
 #include "TForm.h"
 
 #include <QPointer>
@@ -29,14 +28,19 @@ AccessibleForm *accessibleForm(QWidget *form)
 class AccessibleRadioGroup : public QAccessibleInterface
 {
 public:
-    explicit AccessibleRadioGroup(QtForm *form) : m_form(form) {}
+    AccessibleRadioGroup(QWidget *formWidget, const TForm &form)
+        : m_formWidget(formWidget), m_form(form)
+    {}
 
-    bool isValid() const override { return !m_form.isNull(); }
+    bool isValid() const override { return !m_formWidget.isNull(); }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_form ? m_form->windowHandle() : nullptr; }
+    QWindow *window() const override
+    {
+        return m_formWidget ? m_formWidget->windowHandle() : nullptr;
+    }
     QAccessibleInterface *parent() const override
     {
-        return QAccessible::queryAccessibleInterface(m_form.data());
+        return QAccessible::queryAccessibleInterface(m_formWidget.data());
     }
     int childCount() const override { return int(members().size()); }
     QAccessibleInterface *child(int index) const override
@@ -61,7 +65,7 @@ public:
     }
     QString text(QAccessible::Text type) const override
     {
-        return type == QAccessible::Name && m_form ? qtText(m_form->form().RadioGroupName())
+        return type == QAccessible::Name && m_formWidget ? qtText(m_form.RadioGroupName())
                                                    : QString();
     }
     void setText(QAccessible::Text, const QString &) override {}
@@ -78,7 +82,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        state.invisible = !m_form || !m_form->isVisible();
+        state.invisible = !m_formWidget || !m_formWidget->isVisible();
         return state;
     }
 
@@ -86,20 +90,22 @@ private:
     QWidgetList members() const
     {
         QWidgetList buttons;
-        if (m_form) {
-            for (const TControl *control : m_form->form().ReadRadioGroup())
+        if (m_formWidget) {
+            for (const TControl *control : m_form.ReadRadioGroup())
                 buttons.append(qtWidget(*control));
         }
         return buttons;
     }
 
-    QPointer<QtForm> m_form;
+    // The form lives as long as its widget.
+    QPointer<QWidget> m_formWidget;
+    const TForm &m_form;
 };
 
 } // namespace
 
-AccessibleForm::AccessibleForm(QtForm *form)
-    : QAccessibleWidget(form, QAccessible::Window), m_form(form->form())
+AccessibleForm::AccessibleForm(QWidget *formWidget, const TForm &form)
+    : QAccessibleWidget(formWidget, QAccessible::Window), m_form(form)
 {}
 
 AccessibleForm::~AccessibleForm()
@@ -129,7 +135,7 @@ QAccessibleInterface *AccessibleForm::radioGroup() const
         return nullptr;
     if (!m_radioGroupId) {
         m_radioGroupId = QAccessible::registerAccessibleInterface(
-            new AccessibleRadioGroup(static_cast<QtForm *>(widget())));
+            new AccessibleRadioGroup(widget(), m_form));
     }
     return QAccessible::accessibleInterface(m_radioGroupId);
 }

@@ -3,7 +3,6 @@
 #include <QAccessibleWidget>
 
 class QRadioButton;
-class QtForm;
 class TForm;
 
 // A form as a screen reader reads it: a frame whose children are what the
@@ -14,7 +13,7 @@ class TForm;
 class AccessibleForm : public QAccessibleWidget
 {
 public:
-    explicit AccessibleForm(QtForm *form);
+    AccessibleForm(QWidget *formWidget, const TForm &form);
     ~AccessibleForm() override;
 
     int childCount() const override;

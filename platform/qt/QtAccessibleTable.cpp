@@ -1,6 +1,5 @@
 #include "QtAccessibleTable.h"
 
-#include "QtImage.h"
 #include "TImage.h"
 
 #include <optional>
@@ -11,9 +10,9 @@ namespace {
 int liveCells = 0;
 // Each image's interface while it exists, so that a change to the picture
 // reaches the cells a screen reader holds without making any.
-QHash<const QtImage *, AccessibleImage *> &madeImages()
+QHash<const QWidget *, AccessibleImage *> &madeImages()
 {
-    static QHash<const QtImage *, AccessibleImage *> images;
+    static QHash<const QWidget *, AccessibleImage *> images;
     return images;
 }
 
@@ -179,19 +178,19 @@ private:
     mutable QString m_shownName;
 };
 
-AccessibleImage::AccessibleImage(QtImage *image)
-    : QAccessibleWidget(image, QAccessible::Graphic), m_image(image)
+AccessibleImage::AccessibleImage(QWidget *imageWidget, const TImage &image)
+    : QAccessibleWidget(imageWidget, QAccessible::Graphic), m_image(image)
 {
-    madeImages().insert(image, this);
+    madeImages().insert(imageWidget, this);
 }
 
 AccessibleImage::~AccessibleImage()
 {
-    madeImages().remove(m_image);
+    madeImages().remove(widget());
     dropCells();
 }
 
-AccessibleImage *AccessibleImage::existing(const QtImage *image)
+AccessibleImage *AccessibleImage::existing(const QWidget *image)
 {
     return madeImages().value(image, nullptr);
 }
@@ -215,7 +214,7 @@ void AccessibleImage::cellChanged(int column, int row)
 
 const AccessibleCells &AccessibleImage::cells() const
 {
-    return m_image->image().Cells();
+    return m_image.Cells();
 }
 
 bool AccessibleImage::hasCells() const
@@ -279,7 +278,7 @@ QAccessibleInterface *AccessibleImage::childAt(int x, int y) const
 
 const std::vector<AccessibleAction> &AccessibleImage::actions() const
 {
-    return m_image->image().AccessibleActions();
+    return m_image.AccessibleActions();
 }
 
 QStringList AccessibleImage::actionNames() const

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class QtImage;
+class TImage;
 class AccessibleCell;
 
 // An image as a screen reader reads it: one picture (AT-SPI "image"), or,
@@ -24,11 +24,11 @@ class AccessibleCell;
 class AccessibleImage : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
-    explicit AccessibleImage(QtImage *image);
+    AccessibleImage(QWidget *imageWidget, const TImage &image);
     ~AccessibleImage() override;
 
     // The image's interface if Qt has made it, without making one.
-    static AccessibleImage *existing(const QtImage *image);
+    static AccessibleImage *existing(const QWidget *image);
 
     // The image's cells were set anew: every cell made so far is stale.
     void dropCells();
@@ -80,7 +80,8 @@ private:
     const std::vector<AccessibleAction> &actions() const;
     AccessibleCell *existingCell(int index) const;
 
-    QtImage *m_image;
+    // The picture lives as long as its widget, which this interface goes with.
+    const TImage &m_image;
     // Cell index to the id under which Qt keeps the cell's interface.
     mutable QHash<int, QAccessible::Id> m_cellIds;
 };

@@ -1,5 +1,6 @@
 #include "QtApplication.h"
 
+#include "QtAccessibility.h"
 #include "QtBackend.h"
 
 #include <QFileInfo>
@@ -25,6 +26,7 @@ QtApplication::QtApplication(int &argc, char **argv)
     : m_reserve(spareDescriptor()), m_startupSettings(argv[0]), m_qt(argc, argv)
 {
     m_startupSettings.platformStarted();
+    installAccessibility();
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tankmapeditor.editor"));
 }

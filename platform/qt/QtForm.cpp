@@ -1,6 +1,5 @@
 #include "QtForm.h"
 
-#include "QtAccessibility.h"
 #include "QtBackend.h"
 #include "TForm.h"
 
@@ -36,7 +35,6 @@ std::unique_ptr<FormDriver> newFormDriver(TForm &form)
 
 QtForm::QtForm(const TForm &form) : m_form(form)
 {
-    installAccessibility();
     setObjectName(QString::fromStdString(form.Name()));
     // The button face is the one colour a form of this layout has.
     setBackgroundRole(QPalette::Button);
