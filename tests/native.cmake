@@ -130,3 +130,11 @@ add_test(NAME start_without_display
 # scripts/run-editor says the same before it installs or builds anything.
 add_test(NAME run_editor_without_display
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run-editor-without-display.sh)
+
+# The documents against the files they describe: relative links lead to
+# files, the README's two commands are the project's own, and the README, the
+# manual page and the code list the same error messages.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME docs_check
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/docs/check-docs.py ${PROJECT_SOURCE_DIR})
+set_tests_properties(docs_check PROPERTIES LABELS docs TIMEOUT 30)
