@@ -1,32 +1,12 @@
 #include "MapCells.h"
 
-#include "Unit1.h"
+#include "TImage.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The palette's radio buttons carry the tiles' names for screen readers
-// already, so a cell says what it holds in the same words.
-const TRadioButton *paletteButton(const TForm1 &form, TileCode code)
-{
-    switch (code) {
-    case Tile::WhiteBlock:
-        return form.RadioButton1;
-    case Tile::Brick:
-        return form.RadioButton2;
-    case Tile::Crate:
-        return form.RadioButton3;
-    case Tile::Water:
-        return form.RadioButton4;
-    case Tile::StoneBlock:
-        return form.RadioButton5;
-    default:
-        return form.RadioButton6;
-    }
-}
 
 // The middle of the cell, in the map's own pixels: where a hand aims.
 int cellMiddle(int index)
@@ -55,8 +35,9 @@ std::optional<MapCell> markerCell(const TImage &map, const TImage &marker)
     return MapCell{cellIndex(left), cellIndex(top)};
 }
 
-void makeMapAccessible(TForm1 &form)
+void makeMapAccessible(const MapParts &parts)
 {
+    TImage &map = parts.map;
     // The markers as a screen reader's commands reach them: MSAA and older
     // Orca run only a default action, so a marker is picked up by its own and
     // put down by the next cell's. Only these actions look at it; the pointer
@@ -87,20 +68,22 @@ void makeMapAccessible(TForm1 &form)
         }
     };
     auto pickUp = std::make_shared<PickUp>();
-    pickUp->markers = {{form.Image9, form.Image9->AccessibleName(), "tank"},
-                       {form.Image8, form.Image8->AccessibleName(), "flag"}};
+    pickUp->markers = {{&parts.tank, parts.tank.AccessibleName(), "tank"},
+                       {&parts.flag, parts.flag.AccessibleName(), "flag"}};
     const Marker &tankMarker = pickUp->markers[0];
     const Marker &flagMarker = pickUp->markers[1];
 
     AccessibleCells cells;
     cells.Columns = GridSize;
     cells.Rows = GridSize;
-    cells.Name = [&form](int column, int row) {
-        std::string name = paletteButton(form, Map.readCell(column, row))->AccessibleName();
+    // A cell says what it holds in the palette's own words.
+    cells.Name = [&map, &tank = parts.tank, &flag = parts.flag, &model = parts.model,
+                  tileName = parts.tileName](int column, int row) {
+        std::string name = tileName(model.readCell(column, row));
         const MapCell here{column, row};
-        if (markerCell(*form.Image1, *form.Image9) == here)
+        if (markerCell(map, tank) == here)
             name += ", tank";
-        if (markerCell(*form.Image1, *form.Image8) == here)
+        if (markerCell(map, flag) == here)
             name += ", flag";
         return name;
     };
@@ -115,27 +98,27 @@ void makeMapAccessible(TForm1 &form)
              return pickUp->held ? "Put the " + pickUp->held->word + " here"
                                  : std::string("Paint with the selected tile");
          },
-         [&form, pickUp](int column, int row) {
+         [&map, pickUp](int column, int row) {
              if (pickUp->held) {
-                 pickUp->put(*form.Image1, *pickUp->held, column, row);
+                 pickUp->put(map, *pickUp->held, column, row);
                  return;
              }
              // A pointer moving over the cell with the left button held.
-             form.Image1->MouseMove(LeftButton, cellMiddle(column), cellMiddle(row));
+             map.MouseMove(LeftButton, cellMiddle(column), cellMiddle(row));
          },
          [pickUp] {
              return pickUp->held ? "Put the " + pickUp->held->word + " here" : std::string("Paint");
          }},
         {"Put tank", [] { return std::string("Put the tank here"); },
-         [&form, pickUp, &tankMarker](int column, int row) {
-             pickUp->put(*form.Image1, tankMarker, column, row);
+         [&map, pickUp, &tankMarker](int column, int row) {
+             pickUp->put(map, tankMarker, column, row);
          }},
         {"Put flag", [] { return std::string("Put the flag here"); },
-         [&form, pickUp, &flagMarker](int column, int row) {
-             pickUp->put(*form.Image1, flagMarker, column, row);
+         [&map, pickUp, &flagMarker](int column, int row) {
+             pickUp->put(map, flagMarker, column, row);
          }},
     };
-    form.Image1->setAccessibleCells(std::move(cells));
+    map.setAccessibleCells(std::move(cells));
 
     for (const Marker &marker : pickUp->markers) {
         marker.image->setAccessibleActions(

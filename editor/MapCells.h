@@ -1,17 +1,29 @@
 #pragma once
 
 #include "AccessibleCells.h"
+#include "MapModel.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 
-class TForm1;
 class TImage;
 
 // The map as a screen reader reads it: a table of its 20 x 20 cells, each
 // named by what it holds in the palette's own words, and acting through the
 // very handlers that the pointer raises. The tank and the flag can be picked
 // up by their own action and put down by a cell's first one.
-void makeMapAccessible(TForm1 &form);
+// What the map's cells are read from and act on: the map's picture, the two
+// markers, the document, and the palette's word for each tile.
+struct MapParts
+{
+    TImage &map;
+    TImage &tank;
+    TImage &flag;
+    const MapModel &model;
+    std::function<std::string(TileCode)> tileName;
+};
+void makeMapAccessible(const MapParts &parts);
 
 struct MapCell
 {

@@ -7,28 +7,38 @@
 #include "TextFile.h"
 #include "Unit1.layout.h"
 
+#include <iterator>
+
 TForm1 *Form1 = nullptr;
 MapModel Map;
 
 namespace {
 
-// Painting draws the very picture that the palette shows for the code.
-const TBitmap *tilePicture(const TForm1 &form, TileCode code)
+// The palette: each tile's radio button, and the picture beside it that
+// painting draws, so the map shows the very picture the palette does.
+struct PaletteEntry
 {
-    switch (code) {
-    case Tile::WhiteBlock:
-        return form.Image2->Picture();
-    case Tile::Crate:
-        return form.Image4->Picture();
-    case Tile::Brick:
-        return form.Image3->Picture();
-    case Tile::Water:
-        return form.Image5->Picture();
-    case Tile::StoneBlock:
-        return form.Image6->Picture();
-    default:
-        return form.Image7->Picture();
+    TileCode code;
+    TRadioButton *TForm1::*button;
+    TImage *TForm1::*picture;
+};
+constexpr PaletteEntry Palette[] = {
+    {Tile::WhiteBlock, &TForm1::RadioButton1, &TForm1::Image2},
+    {Tile::Brick, &TForm1::RadioButton2, &TForm1::Image3},
+    {Tile::Crate, &TForm1::RadioButton3, &TForm1::Image4},
+    {Tile::Water, &TForm1::RadioButton4, &TForm1::Image5},
+    {Tile::StoneBlock, &TForm1::RadioButton5, &TForm1::Image6},
+    {Tile::Empty, &TForm1::RadioButton6, &TForm1::Image7},
+};
+
+// A code the palette does not offer reads and draws as an empty cell.
+const PaletteEntry &paletteEntry(TileCode code)
+{
+    for (const PaletteEntry &entry : Palette) {
+        if (entry.code == code)
+            return entry;
     }
+    return Palette[std::size(Palette) - 1];
 }
 
 // The marker jumps to the cell step under the pointer, wherever it was
@@ -63,7 +73,10 @@ TForm1::TForm1() : TForm("Form1")
         registerPicture(name, [name] { return builtInPicture(name); });
     loadStoredLayout(*this);
     setIcon(programIconSizes());
-    makeMapAccessible(*this);
+    // The radio buttons carry the tiles' names for screen readers already.
+    makeMapAccessible({*Image1, *Image9, *Image8, Map, [this](TileCode code) {
+                           return (this->*paletteEntry(code).button)->AccessibleName();
+                       }});
     Loaded();
 }
 
@@ -110,7 +123,7 @@ void TForm1::Image1MouseMove(TObject *, TShiftState Shift, int X, int Y)
     // The model and the picture change together, so they always agree.
     Map.setCell(column, row);
     Image1->Canvas()->Draw(column * CellSize, row * CellSize,
-                           tilePicture(*this, Map.currentTile()));
+                           (this->*paletteEntry(Map.currentTile()).picture)->Picture());
     Image1->AccessibleCellChanged(column, row);
 }
 

@@ -387,12 +387,18 @@ void TestAccessibility::fieldEditedThroughItsInterface_data()
     QTest::addColumn<int>("end");
     QTest::addColumn<QString>("inserted");
     QTest::addColumn<QString>("after");
-    QTest::newRow("delete from inside") << "delete" << 1 << 3 << "" << "145";
-    QTest::newRow("delete to the end") << "delete" << 3 << 5 << "" << "123";
-    QTest::newRow("delete all") << "delete" << 0 << 5 << "" << "";
-    QTest::newRow("insert inside") << "insert" << 2 << 2 << "9" << "129345";
-    QTest::newRow("replace inside") << "replace" << 1 << 4 << "0" << "105";
-    QTest::newRow("replace at the start") << "replace" << 0 << 1 << "7" << "72345";
+    QTest::newRow("delete from inside") << "delete" << 1 << 3 << ""
+                                        << "145";
+    QTest::newRow("delete to the end") << "delete" << 3 << 5 << ""
+                                       << "123";
+    QTest::newRow("delete all") << "delete" << 0 << 5 << ""
+                                << "";
+    QTest::newRow("insert inside") << "insert" << 2 << 2 << "9"
+                                   << "129345";
+    QTest::newRow("replace inside") << "replace" << 1 << 4 << "0"
+                                    << "105";
+    QTest::newRow("replace at the start") << "replace" << 0 << 1 << "7"
+                                          << "72345";
 }
 
 // Braille displays and on-screen keyboards change a field through its

@@ -111,7 +111,9 @@ TEST_CASE("cells tile their picture without a gap, and a point finds the cell it
     for (const Case &row : cases) {
         INFO(row.name);
         const AccessibleCells cells = table(row.columns, row.rows);
-        const auto shown = [&](int pixel) { return row.toShown ? row.toShown(pixel) : pixel; };
+        const auto shown = [&](int pixel) {
+            return row.toShown ? row.toShown(pixel) : pixel;
+        };
         const TRect whole{shown(row.whole.Left), shown(row.whole.Top), shown(row.whole.Right),
                           shown(row.whole.Bottom)};
         // Every shown pixel of the picture lies in exactly one cell's shown
@@ -149,8 +151,10 @@ TEST_CASE("cells tile their picture without a gap, and a point finds the cell it
             }
         }
         // Just off each side finds nothing.
-        for (auto [x, y] : {std::pair{whole.Left - 1, whole.Top}, {whole.Right, whole.Top},
-                            {whole.Left, whole.Top - 1}, {whole.Left, whole.Bottom}}) {
+        for (auto [x, y] : {std::pair{whole.Left - 1, whole.Top},
+                            {whole.Right, whole.Top},
+                            {whole.Left, whole.Top - 1},
+                            {whole.Left, whole.Bottom}}) {
             INFO("off the picture at " << x << ',' << y);
             CHECK_FALSE(cells.CellAt(row.whole, x, y, row.toShown).has_value());
         }
@@ -177,14 +181,17 @@ TEST_CASE("a screen reader's step from a cell leads to its neighbour, and nowher
     const Case cases[] = {
         {"next inside a row", {3, 4}, CellMove::Next, CellPlace{4, 4}},
         {"next from a row's end starts the next row", {19, 0}, CellMove::Next, CellPlace{0, 1}},
-        {"next from the last but one reaches the last", {18, 19}, CellMove::Next,
+        {"next from the last but one reaches the last",
+         {18, 19},
+         CellMove::Next,
          CellPlace{19, 19}},
         {"next from the last", {19, 19}, CellMove::Next, std::nullopt},
         {"previous inside a row", {3, 4}, CellMove::Previous, CellPlace{2, 4}},
-        {"previous from a row's start ends the row above", {0, 1}, CellMove::Previous,
+        {"previous from a row's start ends the row above",
+         {0, 1},
+         CellMove::Previous,
          CellPlace{19, 0}},
-        {"previous from the second reaches the first", {1, 0}, CellMove::Previous,
-         CellPlace{0, 0}},
+        {"previous from the second reaches the first", {1, 0}, CellMove::Previous, CellPlace{0, 0}},
         {"previous from the first", {0, 0}, CellMove::Previous, std::nullopt},
         {"up", {3, 4}, CellMove::Up, CellPlace{3, 3}},
         {"up from the top row", {3, 0}, CellMove::Up, std::nullopt},

@@ -66,7 +66,7 @@ public:
     QString text(QAccessible::Text type) const override
     {
         return type == QAccessible::Name && m_formWidget ? qtText(m_form.RadioGroupName())
-                                                   : QString();
+                                                         : QString();
     }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
@@ -134,8 +134,8 @@ QAccessibleInterface *AccessibleForm::radioGroup() const
     if (m_form.RadioGroupName().empty())
         return nullptr;
     if (!m_radioGroupId) {
-        m_radioGroupId = QAccessible::registerAccessibleInterface(
-            new AccessibleRadioGroup(widget(), m_form));
+        m_radioGroupId =
+            QAccessible::registerAccessibleInterface(new AccessibleRadioGroup(widget(), m_form));
     }
     return QAccessible::accessibleInterface(m_radioGroupId);
 }
@@ -152,8 +152,9 @@ QList<QAccessibleInterface *> AccessibleForm::children() const
     QList<QAccessibleInterface *> shown;
     for (const TForm::AccessibleChild &child : m_form.AccessibleChildren()) {
         if (QAccessibleInterface *listed =
-                child.IsRadioGroup() ? radioGroup()
-                                     : QAccessible::queryAccessibleInterface(qtWidget(*child.Control)))
+                child.IsRadioGroup()
+                    ? radioGroup()
+                    : QAccessible::queryAccessibleInterface(qtWidget(*child.Control)))
             shown.append(listed);
     }
     return shown;
