@@ -138,6 +138,69 @@ TEST_CASE("the map's table object: its size, its cells' names, descriptions, rol
     }
 }
 
+// READONLY tells a screen reader that nothing can be done with a cell, so it
+// offers no action there; INVISIBLE that the window showing it is hidden.
+TEST_CASE("a cell is read-only only when it has no action, and invisible with its window")
+{
+    Objects o;
+    TImage &map = *o.editor.form.Image1;
+    const AccessibleCells paintable = map.Cells();
+    AccessibleCells withoutActions = paintable;
+    withoutActions.Actions.clear();
+    struct Case
+    {
+        const char *what;
+        const AccessibleCells *cells;
+        bool shown;
+        bool readOnly;
+    };
+    for (const Case &c : {Case{"paintable, shown", &paintable, true, false},
+                          Case{"paintable, hidden", &paintable, false, false},
+                          Case{"no actions, shown", &withoutActions, true, true},
+                          Case{"no actions, hidden", &withoutActions, false, true}}) {
+        CAPTURE(std::string(c.what));
+        map.setAccessibleCells(*c.cells);
+        ShowWindow(o.editor.window(), c.shown ? SW_SHOW : SW_HIDE);
+        o.editor.settle();
+        REQUIRE(bool(IsWindowVisible(o.editor.window())) == c.shown);
+        for (long id : {cellId(0, 0), cellId(4, 2), cellId(19, 19)}) {
+            CAPTURE(id);
+            VARIANT state;
+            VariantInit(&state);
+            REQUIRE(o.table->get_accState(childId(id), &state) == S_OK);
+            REQUIRE(state.vt == VT_I4);
+            CHECK(((state.lVal & STATE_SYSTEM_READONLY) != 0) == c.readOnly);
+            CHECK(((state.lVal & STATE_SYSTEM_INVISIBLE) != 0) == !c.shown);
+            // A read-only cell offers no default action; a paintable one does.
+            CHECK(actionOf(*o.table.p, id).empty() == c.readOnly);
+        }
+    }
+}
+
+// MSAA: S_FALSE with VT_EMPTY when neither the object nor any of its
+// children has the focus, or is selected. The map is painted on the form's
+// client area, and its cells take neither.
+TEST_CASE("the table reports no focus and no selection")
+{
+    Objects o;
+    struct Case
+    {
+        const char *what;
+        HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT *);
+    };
+    for (const Case &c : {Case{"focus", &IAccessible::get_accFocus},
+                          Case{"selection", &IAccessible::get_accSelection}}) {
+        CAPTURE(std::string(c.what));
+        VARIANT found;
+        VariantInit(&found);
+        found.vt = VT_I4; // to be emptied
+        found.lVal = 1;
+        CHECK((o.table.p->*c.ask)(&found) == S_FALSE);
+        CHECK(found.vt == VT_EMPTY);
+        VariantClear(&found);
+    }
+}
+
 TEST_CASE("ids that name no cell are refused, and the table itself has no action")
 {
     Objects o;
@@ -209,14 +272,49 @@ TEST_CASE("navigation over the cells, and from the table to what lies beside it"
     {
         long from, direction, to;
     };
+    // The corners: 1 top left, 20 top right, 381 bottom left, 400 bottom right.
     const long last = GridSize * GridSize;
-    for (const Case &c :
-         {Case{CHILDID_SELF, NAVDIR_FIRSTCHILD, 1}, Case{CHILDID_SELF, NAVDIR_LASTCHILD, last},
-          Case{1, NAVDIR_NEXT, 2}, Case{20, NAVDIR_NEXT, 21}, Case{21, NAVDIR_PREVIOUS, 20},
-          Case{1, NAVDIR_PREVIOUS, 0}, Case{last, NAVDIR_NEXT, 0}, Case{45, NAVDIR_UP, 25},
-          Case{45, NAVDIR_DOWN, 65}, Case{45, NAVDIR_LEFT, 44}, Case{45, NAVDIR_RIGHT, 46},
-          Case{1, NAVDIR_UP, 0}, Case{21, NAVDIR_LEFT, 0}, Case{20, NAVDIR_RIGHT, 0},
-          Case{last, NAVDIR_DOWN, 0}, Case{45, NAVDIR_FIRSTCHILD, 0}}) {
+    const long bottomLeft = last - GridSize + 1;
+    for (const Case &c : {
+             // The table's first and last child; a cell has none.
+             Case{CHILDID_SELF, NAVDIR_FIRSTCHILD, 1},
+             Case{CHILDID_SELF, NAVDIR_LASTCHILD, last},
+             Case{45, NAVDIR_FIRSTCHILD, 0},
+             Case{last, NAVDIR_LASTCHILD, 0},
+             // Next and previous count row by row, across the ends of rows,
+             // up to the first and the last cell and no further.
+             Case{1, NAVDIR_NEXT, 2},
+             Case{20, NAVDIR_NEXT, 21},
+             Case{last - 1, NAVDIR_NEXT, last},
+             Case{last, NAVDIR_NEXT, 0},
+             Case{21, NAVDIR_PREVIOUS, 20},
+             Case{last, NAVDIR_PREVIOUS, last - 1},
+             Case{2, NAVDIR_PREVIOUS, 1},
+             Case{1, NAVDIR_PREVIOUS, 0},
+             // The four neighbours inside the map.
+             Case{45, NAVDIR_UP, 25},
+             Case{45, NAVDIR_DOWN, 65},
+             Case{45, NAVDIR_LEFT, 44},
+             Case{45, NAVDIR_RIGHT, 46},
+             // Along each border, and nothing beyond it.
+             Case{1, NAVDIR_UP, 0},
+             Case{20, NAVDIR_UP, 0},
+             Case{1, NAVDIR_LEFT, 0},
+             Case{21, NAVDIR_LEFT, 0},
+             Case{bottomLeft, NAVDIR_LEFT, 0},
+             Case{20, NAVDIR_RIGHT, 0},
+             Case{last, NAVDIR_RIGHT, 0},
+             Case{bottomLeft, NAVDIR_DOWN, 0},
+             Case{last, NAVDIR_DOWN, 0},
+             Case{1, NAVDIR_DOWN, 21},
+             Case{1, NAVDIR_RIGHT, 2},
+             Case{20, NAVDIR_DOWN, 40},
+             Case{20, NAVDIR_LEFT, 19},
+             Case{bottomLeft, NAVDIR_UP, bottomLeft - GridSize},
+             Case{bottomLeft, NAVDIR_RIGHT, bottomLeft + 1},
+             Case{last, NAVDIR_UP, last - GridSize},
+             Case{last, NAVDIR_LEFT, last - 1},
+         }) {
         CAPTURE(c.from);
         CAPTURE(c.direction);
         CHECK(beside(c.from, c.direction) == c.to);

@@ -11,6 +11,7 @@
 
 #include <oleacc.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,11 @@ std::string describe(IAccessible &object, long id = CHILDID_SELF)
 }
 
 // What a navigation or a hit test gave: an object named as it names itself,
-// or a child id of the object asked, or "-" for nothing.
+// or a child id of the object asked, or "-" for nothing (S_FALSE with
+// VT_EMPTY, as MSAA says nothing).
 std::string describeFound(IAccessible &asked, HRESULT result, VARIANT &found)
 {
-    std::string out = result == S_FALSE ? "-" : "?";
+    std::string out = result == S_FALSE && found.vt == VT_EMPTY ? "-" : "?";
     if (result == S_OK && found.vt == VT_I4)
         out = describe(asked, found.lVal);
     if (result == S_OK && found.vt == VT_DISPATCH) {
@@ -140,7 +142,28 @@ struct Palette
         FAIL("no window named " << name);
         return nullptr;
     }
+
+    // The map's name field, the form's one edit control.
+    HWND field()
+    {
+        for (HWND child = GetWindow(editor.window(), GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t kind[16] = {};
+            GetClassNameW(child, kind, 16);
+            if (_wcsicmp(kind, L"Edit") == 0)
+                return child;
+        }
+        FAIL("no edit field");
+        return nullptr;
+    }
 };
+
+RECT screenPlace(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
 
 const char *const Tiles[] = {"White block", "Brick", "Crate", "Water", "Stone block", "Empty"};
 
@@ -237,21 +260,76 @@ TEST_CASE("moves between the buttons stay in the group")
     }
 }
 
-TEST_CASE("the pointer over a button finds the group, then the button")
+// MSAA's hit test: a child's object for a point on that child, CHILDID_SELF
+// for a point on the object but on none of its children, S_FALSE with
+// VT_EMPTY for a point beyond the object. The group's place is the smallest
+// rectangle around its buttons, which stand in a column with gaps between.
+TEST_CASE("the pointer over a button finds the group, then the button; between the buttons the "
+          "group itself, beyond them nothing")
 {
     Palette p;
-    RECT r;
-    GetWindowRect(p.button("Brick"), &r);
-    const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    VARIANT hit;
-    VariantInit(&hit);
-    CHECK(describeFound(*p.form.p, p.form->accHitTest(centre.x, centre.y, &hit), hit) ==
-          "Tiles/GROUPING");
     Held<IAccessible> group;
     p.group(group);
-    VariantInit(&hit);
-    CHECK(describeFound(*group.p, group->accHitTest(centre.x, centre.y, &hit), hit) ==
-          "Brick/WINDOW");
+    const RECT brick = screenPlace(p.button("Brick"));
+    const RECT crate = screenPlace(p.button("Crate"));
+    const RECT empty = screenPlace(p.button("Empty"));
+    REQUIRE(brick.bottom < crate.top);
+    const long middle = (brick.left + brick.right) / 2;
+    const long brickMiddle = (brick.top + brick.bottom) / 2;
+    struct Case
+    {
+        const char *where;
+        POINT at;
+        const char *fromForm; // null: not asked of the form
+        const char *fromGroup;
+    };
+    for (const Case &c :
+         {Case{"a button's centre", {middle, brickMiddle}, "Tiles/GROUPING", "Brick/WINDOW"},
+          Case{"between two buttons",
+               {middle, (brick.bottom + crate.top) / 2},
+               "Tiles/GROUPING",
+               "Tiles/GROUPING"},
+          Case{"left of the buttons", {brick.left - 3, brickMiddle}, nullptr, "-"},
+          Case{"below the last button", {middle, empty.bottom + 3}, nullptr, "-"}}) {
+        CAPTURE(std::string(c.where));
+        VARIANT hit;
+        if (c.fromForm) {
+            VariantInit(&hit);
+            CHECK(describeFound(*p.form.p, p.form->accHitTest(c.at.x, c.at.y, &hit), hit) ==
+                  std::string(c.fromForm));
+        }
+        VariantInit(&hit);
+        CHECK(describeFound(*group.p, group->accHitTest(c.at.x, c.at.y, &hit), hit) ==
+              std::string(c.fromGroup));
+    }
+}
+
+// MSAA's focus: the child's object when a child that is an object of its own
+// has the focus, S_FALSE with VT_EMPTY when neither the group nor a child
+// has it. Each button is its window's object, as the group's children are.
+TEST_CASE("the group's focus is its focused button, and nothing while the focus is elsewhere")
+{
+    Palette p;
+    Held<IAccessible> group;
+    p.group(group);
+    struct Case
+    {
+        const char *focus;
+        HWND window;
+        const char *reached;
+    };
+    for (const Case &c : {Case{"Brick", p.button("Brick"), "Brick/WINDOW"},
+                          Case{"Empty", p.button("Empty"), "Empty/WINDOW"},
+                          Case{"the name field", p.field(), "-"}}) {
+        CAPTURE(std::string(c.focus));
+        SetFocus(c.window);
+        p.editor.settle();
+        REQUIRE(GetFocus() == c.window);
+        VARIANT focused;
+        VariantInit(&focused);
+        CHECK(describeFound(*group.p, group->get_accFocus(&focused), focused) ==
+              std::string(c.reached));
+    }
 }
 
 TEST_CASE("a form that names no group lists its buttons as its own children")
