@@ -4,9 +4,6 @@
 #include "GroupAccessible.h"
 #include "ScreenReaderApi.h"
 #include "StandardAccessible.h"
-#include "TForm.h"
-#include "TLabel.h"
-#include "Unicode.h"
 
 namespace {
 
@@ -107,16 +104,6 @@ private:
 };
 
 } // namespace
-
-std::wstring nameFromLabel(const TControl &control)
-{
-    for (const auto &component : control.Owner().Components()) {
-        const auto *label = dynamic_cast<const TLabel *>(component.get());
-        if (label && label->FocusControl() == &control)
-            return widened(label->Caption());
-    }
-    return {};
-}
 
 bool answerAccessibility(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT &result)
 {

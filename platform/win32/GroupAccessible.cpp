@@ -1,6 +1,7 @@
 #include "GroupAccessible.h"
 
-#include "FormAccessible.h"
+#include "AccessibleBridge.h"
+#include "FormElements.h"
 #include "NavigationDirection.h"
 #include "NearestInDirection.h"
 #include "PaintingForm.h"
@@ -15,24 +16,6 @@
 
 namespace {
 
-RECT screenPlaceOf(HWND window)
-{
-    RECT r{};
-    GetWindowRect(window, &r);
-    return r;
-}
-
-// The group's place: the smallest rectangle around its buttons.
-RECT screenPlaceOf(const std::vector<HWND> &buttons)
-{
-    RECT all{};
-    for (HWND button : buttons) {
-        const RECT r = screenPlaceOf(button);
-        UnionRect(&all, &all, &r);
-    }
-    return all;
-}
-
 // Of the buttons, the one to go to from the one at index from: the next or
 // previous in the group's order, or the nearest on a side; -1 for none.
 long buttonBeside(const std::vector<HWND> &buttons, long from, long direction)
@@ -46,289 +29,77 @@ long buttonBeside(const std::vector<HWND> &buttons, long from, long direction)
         return -1;
     std::vector<TRect> places;
     for (HWND button : buttons) {
-        const RECT r = screenPlaceOf(button);
+        RECT r{};
+        GetWindowRect(button, &r);
         places.push_back({r.left, r.top, r.right, r.bottom});
     }
     const std::optional<std::size_t> found = nearestInDirection(places, std::size_t(from), *toward);
     return found ? long(*found) : -1;
 }
 
-// The object that a button's window serves for itself as a whole
-// (OBJID_WINDOW), which a screen reader takes as the group's child.
-HRESULT windowObject(HWND button, VARIANT *out)
-{
-    msaa::VariantInit(out);
-    out->vt = VT_DISPATCH;
-    const HRESULT made = msaa::AccessibleObjectFromWindow(
-        button, DWORD(OBJID_WINDOW), IID_IDispatch, reinterpret_cast<void **>(&out->pdispVal));
-    if (FAILED(made))
-        out->vt = VT_EMPTY;
-    return made;
-}
-
-class GroupAccessible : public StandardAccessible
+class GroupNode : public AccessibleNode
 {
 public:
-    GroupAccessible(HWND form, long idOnForm) : StandardAccessible(form), m_idOnForm(idOnForm) {}
+    GroupNode(HWND form, long idOnForm) : m_form(form), m_idOnForm(idOnForm) {}
 
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override
+    // The form still reads its radio buttons as this group.
+    bool live() const override { return radioGroupIdOnForm(m_form) == m_idOnForm; }
+    long childCount() const override { return long(buttons().size()); }
+    HWND windowOf(long id) const override { return buttons()[std::size_t(id - 1)]; }
+
+    long role(long) const override { return ROLE_SYSTEM_GROUPING; }
+    std::wstring text(AccessibleText which, long) const override
     {
-        return windowObjectAsParent(parent, OBJID_CLIENT, !live());
+        const PaintingForm *form = paintingFormOf(m_form);
+        return which == AccessibleText::Name && form ? widened(form->form().RadioGroupName())
+                                                     : std::wstring();
+    }
+    RECT location(long) const override { return radioGroupPlace(m_form); }
+
+    AccessibleTarget hitTest(POINT onScreen) const override
+    {
+        const std::vector<HWND> all = buttons();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            RECT r{};
+            GetWindowRect(all[i], &r);
+            if (PtInRect(&r, onScreen))
+                return AccessibleTarget::child(long(i) + 1);
+        }
+        const RECT group = radioGroupPlace(m_form);
+        return PtInRect(&group, onScreen) ? AccessibleTarget::child(CHILDID_SELF)
+                                          : AccessibleTarget::nothing();
     }
 
-    HRESULT STDMETHODCALLTYPE get_accChildCount(long *count) override
+    AccessibleTarget navigate(long from, long direction) const override
     {
-        if (!count)
-            return E_POINTER;
-        if (!live())
-            return RPC_E_DISCONNECTED;
-        *count = long(buttons().size());
-        return S_OK;
+        const long count = childCount();
+        const bool inward = direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD;
+        if (from == CHILDID_SELF) {
+            if (!inward)
+                return AccessibleTarget::beside(); // the form's other children
+            if (count == 0)
+                return AccessibleTarget::nothing();
+            return AccessibleTarget::child(direction == NAVDIR_FIRSTCHILD ? 1 : count);
+        }
+        if (inward)
+            return AccessibleTarget::askChildWindow();
+        const long to = buttonBeside(buttons(), from - 1, direction);
+        return to < 0 ? AccessibleTarget::nothing() : AccessibleTarget::child(to + 1);
     }
 
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch **object) override
+    HWND focused() const override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        HWND button = nullptr;
-        if (const HRESULT bad = find(child, button); bad != S_OK)
-            return bad;
-        if (!button)
-            return E_INVALIDARG;
-        return msaa::AccessibleObjectFromWindow(button, DWORD(OBJID_WINDOW), IID_IDispatch,
-                                                reinterpret_cast<void **>(object));
-    }
-
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
-    {
-        return property(child, name, &IAccessible::get_accName, [this] {
-            const PaintingForm *form = paintingFormOf(window());
-            return form ? widened(form->form().RadioGroupName()) : std::wstring();
-        });
-    }
-
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
-    {
-        return property(child, value, &IAccessible::get_accValue, none);
-    }
-
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override
-    {
-        return property(child, description, &IAccessible::get_accDescription, none);
-    }
-
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR *help) override
-    {
-        return property(child, help, &IAccessible::get_accHelp, none);
-    }
-
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR *shortcut) override
-    {
-        return property(child, shortcut, &IAccessible::get_accKeyboardShortcut, none);
-    }
-
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR *action) override
-    {
-        return property(child, action, &IAccessible::get_accDefaultAction, none);
-    }
-
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR *file, VARIANT child, long *topic) override
-    {
-        if (!file || !topic)
-            return E_POINTER;
-        *file = nullptr;
-        *topic = 0;
-        HWND button = nullptr;
-        const HRESULT bad = find(child, button);
-        return bad != S_OK ? bad : S_FALSE;
-    }
-
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
-    {
-        HWND button = nullptr;
-        if (const HRESULT bad = find(child, button); bad != S_OK)
-            return bad;
-        if (!button)
-            return number(ROLE_SYSTEM_GROUPING, role);
-        return askClientOf(button, [role](IAccessible &object, VARIANT self) {
-            return object.get_accRole(self, role);
-        });
-    }
-
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT *state) override
-    {
-        HWND button = nullptr;
-        if (const HRESULT bad = find(child, button); bad != S_OK)
-            return bad;
-        if (!button)
-            return number(IsWindowVisible(window()) ? 0 : STATE_SYSTEM_INVISIBLE, state);
-        return askClientOf(button, [state](IAccessible &object, VARIANT self) {
-            return object.get_accState(self, state);
-        });
-    }
-
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT *focused) override
-    {
-        if (!focused)
-            return E_POINTER;
-        msaa::VariantInit(focused);
-        if (!live())
-            return RPC_E_DISCONNECTED;
         const std::vector<HWND> all = buttons();
         const auto found = std::find(all.begin(), all.end(), GetFocus());
-        return found == all.end() ? S_FALSE : windowObject(*found, focused);
+        return found == all.end() ? nullptr : *found;
     }
 
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT *selected) override
-    {
-        if (!selected)
-            return E_POINTER;
-        msaa::VariantInit(selected);
-        return live() ? S_FALSE : RPC_E_DISCONNECTED;
-    }
-
-    HRESULT STDMETHODCALLTYPE accLocation(long *left, long *top, long *width, long *height,
-                                          VARIANT child) override
-    {
-        if (!left || !top || !width || !height)
-            return E_POINTER;
-        HWND button = nullptr;
-        if (const HRESULT bad = find(child, button); bad != S_OK)
-            return bad;
-        const RECT r = button ? screenPlaceOf(button) : screenPlaceOf(buttons());
-        *left = r.left;
-        *top = r.top;
-        *width = r.right - r.left;
-        *height = r.bottom - r.top;
-        return S_OK;
-    }
-
-    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT *child) override
-    {
-        if (!child)
-            return E_POINTER;
-        msaa::VariantInit(child);
-        if (!live())
-            return RPC_E_DISCONNECTED;
-        const std::vector<HWND> all = buttons();
-        const POINT at{x, y};
-        for (HWND button : all) {
-            const RECT r = screenPlaceOf(button);
-            if (PtInRect(&r, at))
-                return windowObject(button, child);
-        }
-        const RECT r = screenPlaceOf(all);
-        return PtInRect(&r, at) ? number(CHILDID_SELF, child) : S_FALSE;
-    }
-
-    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT *end) override
-    {
-        if (!end)
-            return E_POINTER;
-        msaa::VariantInit(end);
-        HWND button = nullptr;
-        if (const HRESULT bad = find(start, button); bad != S_OK)
-            return bad;
-        const std::vector<HWND> all = buttons();
-        if (!button) {
-            if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD)
-                return all.empty()
-                           ? S_FALSE
-                           : windowObject(direction == NAVDIR_FIRSTCHILD ? all.front() : all.back(),
-                                          end);
-            // Beside the group lie the form's other children.
-            return besideInClient(m_idOnForm, direction, end);
-        }
-        if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD)
-            return askClientOf(button, [direction, end](IAccessible &object, VARIANT self) {
-                return object.accNavigate(direction, self, end);
-            });
-        const long to = buttonBeside(all, start.lVal - 1, direction);
-        return to < 0 ? S_FALSE : windowObject(all[std::size_t(to)], end);
-    }
-
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
-    {
-        HWND button = nullptr;
-        if (const HRESULT bad = find(child, button); bad != S_OK)
-            return bad;
-        if (!button)
-            return DISP_E_MEMBERNOTFOUND;
-        return askClientOf(button, [](IAccessible &object, VARIANT self) {
-            return object.accDoDefaultAction(self);
-        });
-    }
-
-    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override
-    {
-        HWND button = nullptr;
-        if (const HRESULT bad = find(child, button); bad != S_OK)
-            return bad;
-        if (!button)
-            return DISP_E_MEMBERNOTFOUND;
-        return askClientOf(button, [flags](IAccessible &object, VARIANT self) {
-            return object.accSelect(flags, self);
-        });
-    }
-
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR) override
-    {
-        HWND button = nullptr;
-        const HRESULT bad = find(child, button);
-        return bad != S_OK ? bad : DISP_E_MEMBERNOTFOUND;
-    }
-
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR) override
-    {
-        HWND button = nullptr;
-        const HRESULT bad = find(child, button);
-        return bad != S_OK ? bad : DISP_E_MEMBERNOTFOUND;
-    }
+    long idInClient() const override { return m_idOnForm; }
 
 private:
-    // The form still reads its radio buttons as this group.
-    bool live() const { return !windowGone() && radioGroupIdOnForm(window()) == m_idOnForm; }
-    std::vector<HWND> buttons() const { return radioGroupWindows(window()); }
+    std::vector<HWND> buttons() const { return radioGroupWindows(m_form); }
 
-    // S_OK with the button that a child id names, or null for the group
-    // itself; E_INVALIDARG for an id that names no child, whatever a screen
-    // reader sends.
-    HRESULT find(const VARIANT &child, HWND &button) const
-    {
-        if (!live())
-            return RPC_E_DISCONNECTED;
-        if (child.vt != VT_I4)
-            return E_INVALIDARG;
-        button = nullptr;
-        if (child.lVal == CHILDID_SELF)
-            return S_OK;
-        const std::vector<HWND> all = buttons();
-        if (child.lVal < 1 || child.lVal > long(all.size()))
-            return E_INVALIDARG;
-        button = all[std::size_t(child.lVal - 1)];
-        return S_OK;
-    }
-
-    static std::wstring none() { return {}; }
-
-    template <class Own>
-    HRESULT property(const VARIANT &child, BSTR *out,
-                     HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR *), Own own)
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        HWND button = nullptr;
-        if (const HRESULT bad = find(child, button); bad != S_OK)
-            return bad;
-        if (!button)
-            return text(own(), out);
-        return askClientOf(button, [out, ask](IAccessible &object, VARIANT self) {
-            return (object.*ask)(self, out);
-        });
-    }
-
+    HWND m_form;
     long m_idOnForm;
 };
 
@@ -351,7 +122,7 @@ public:
         const long group = windowGone() ? 0 : radioGroupIdOnForm(m_form);
         if (!group)
             return StandardAccessible::get_accParent(parent);
-        *parent = newGroupAccessible(m_form, group);
+        *parent = newAccessibleObject(m_form, newGroupNode(m_form, group));
         return S_OK;
     }
 
@@ -377,10 +148,9 @@ private:
 
 } // namespace
 
-IDispatch *newGroupAccessible(HWND form, long idOnForm)
+std::unique_ptr<AccessibleNode> newGroupNode(HWND form, long idOnForm)
 {
-    auto *object = new GroupAccessible(form, idOnForm);
-    return static_cast<IAccessible *>(object);
+    return std::make_unique<GroupNode>(form, idOnForm);
 }
 
 LRESULT answerGroupedWindow(HWND button, WPARAM w)

@@ -38,6 +38,17 @@ HRESULT StandardAccessible::text(const std::wstring &value, BSTR *out)
     return value.empty() ? S_FALSE : S_OK;
 }
 
+HRESULT StandardAccessible::windowObject(HWND window, VARIANT *out)
+{
+    msaa::VariantInit(out);
+    out->vt = VT_DISPATCH;
+    const HRESULT made = msaa::AccessibleObjectFromWindow(
+        window, DWORD(OBJID_WINDOW), IID_IDispatch, reinterpret_cast<void **>(&out->pdispVal));
+    if (FAILED(made))
+        out->vt = VT_EMPTY;
+    return made;
+}
+
 HRESULT StandardAccessible::number(long value, VARIANT *out)
 {
     if (!out)

@@ -103,6 +103,9 @@ protected:
         object->Release();
         return result;
     }
+    // The object that a window serves for itself as a whole (OBJID_WINDOW),
+    // as an answer that leads to it.
+    static HRESULT windowObject(HWND window, VARIANT *out);
     // A text answer; S_FALSE with no string for an empty one, as MSAA asks.
     static HRESULT text(const std::wstring &value, BSTR *out);
     static HRESULT number(long value, VARIANT *out);

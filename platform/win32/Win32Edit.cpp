@@ -46,7 +46,10 @@ public:
     }
 
     long accessibleRole() const override { return ROLE_SYSTEM_TEXT; }
-    std::wstring accessibleName() const override { return nameFromLabel(control()); }
+    std::wstring accessibleName() const override
+    {
+        return widened(control().NameForScreenReaders());
+    }
     std::wstring accessibleValue() const override { return widened(text()); }
 
 private:

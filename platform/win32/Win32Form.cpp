@@ -3,6 +3,7 @@
 #include "DecorationPlace.h"
 #include "Dpi.h"
 #include "FormAccessible.h"
+#include "FormElements.h"
 #include "Icons.h"
 #include "LayoutFont.h"
 #include "TForm.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -517,7 +519,7 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
 
 // A screen reader's default action on a painted control, posted by the
 // form's accessible object, or on one of its cells, posted by the cells'
-// table (CellsAccessible): cell is the cell's child id there, 0 for the
+// table (CellsAccessible.h): cell is the cell's child id there, 0 for the
 // control itself.
 void Win32Form::doPaintedAction(WPARAM index, LPARAM cell)
 {
@@ -532,9 +534,8 @@ void Win32Form::doPaintedAction(WPARAM index, LPARAM cell)
     const AccessibleCells *cells = painted->accessibleCells();
     if (!cells || cells->Actions.empty() || !cells->Actions.front().Run)
         return;
-    const long place = long(cell) - 1;
-    if (place >= 0 && place < long(cells->Columns) * cells->Rows)
-        cells->Actions.front().Run(int(place % cells->Columns), int(place / cells->Columns));
+    if (const std::optional<CellPlace> place = cells->CellOf(int(cell) - 1))
+        cells->Actions.front().Run(place->Column, place->Row);
 }
 
 // One count for every kind of control: a dialog's keyboard handling and a

@@ -92,7 +92,7 @@ long Win32Image::accessibleRole() const
 // (TImage::Decoration), which the form's accessible object leaves out.
 std::wstring Win32Image::accessibleName() const
 {
-    return widened(m_image.AccessibleName());
+    return widened(m_image.NameForScreenReaders());
 }
 
 // MSAA has one action per object: the picture's first.

@@ -50,7 +50,7 @@ public:
     }
 
     long accessibleRole() const override { return ROLE_SYSTEM_STATICTEXT; }
-    std::wstring accessibleName() const override { return widened(m_label.Caption()); }
+    std::wstring accessibleName() const override { return widened(m_label.NameForScreenReaders()); }
 
     void paint(BackBuffer &buffer) override
     {

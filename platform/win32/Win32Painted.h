@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormAccessible.h"
+#include "FormElements.h"
 #include "PaintedControl.h"
 #include "Win32Control.h"
 

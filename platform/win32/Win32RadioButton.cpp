@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <vector>
+
 namespace {
 
 // A BUTTON of the auto radio kind. The radio buttons of a form exclude each
@@ -30,9 +32,9 @@ public:
     void setChecked(bool checked) override
     {
         if (checked) {
-            for (FormChild *child : form().children()) {
-                if (dynamic_cast<Win32RadioButton *>(child) && child != this)
-                    SendMessageW(child->window(), BM_SETCHECK, BST_UNCHECKED, 0);
+            for (Win32RadioButton *other : group()) {
+                if (other != this)
+                    SendMessageW(other->window(), BM_SETCHECK, BST_UNCHECKED, 0);
             }
         }
         SendMessageW(window(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -53,7 +55,10 @@ public:
     }
 
     long accessibleRole() const override { return ROLE_SYSTEM_RADIOBUTTON; }
-    std::wstring accessibleName() const override { return widened(m_button.AccessibleName()); }
+    std::wstring accessibleName() const override
+    {
+        return widened(m_button.NameForScreenReaders());
+    }
     long accessibleState(long standard) const override
     {
         return checked() ? standard | STATE_SYSTEM_CHECKED : standard & ~STATE_SYSTEM_CHECKED;
@@ -79,13 +84,23 @@ private:
     void takeNewChecks()
     {
         Win32RadioButton *newlyChecked = nullptr;
-        for (FormChild *child : form().children()) {
-            auto *radio = dynamic_cast<Win32RadioButton *>(child);
-            if (radio && radio->takeCheck())
+        for (Win32RadioButton *radio : group()) {
+            if (radio->takeCheck())
                 newlyChecked = radio;
         }
         if (newlyChecked)
             newlyChecked->m_button.Click();
+    }
+
+    // The form's radio buttons (TForm::RadioGroup). Only a radio button is in
+    // the group, and every radio button's driver here is this class.
+    std::vector<Win32RadioButton *> group() const
+    {
+        std::vector<Win32RadioButton *> all;
+        for (TControl *control : m_button.Owner().RadioGroup())
+            all.push_back(
+                &static_cast<Win32RadioButton &>(static_cast<TRadioButton *>(control)->Driver()));
+        return all;
     }
 
     void setTabStop(bool stop) override

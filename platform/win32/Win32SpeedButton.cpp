@@ -44,12 +44,9 @@ public:
     }
 
     long accessibleRole() const override { return ROLE_SYSTEM_PUSHBUTTON; }
-    // Its caption, unless the layout names it otherwise.
     std::wstring accessibleName() const override
     {
-        const std::string &name =
-            m_button.AccessibleName().empty() ? m_button.Caption() : m_button.AccessibleName();
-        return widened(name);
+        return widened(m_button.NameForScreenReaders());
     }
     std::wstring defaultAction() const override { return L"Press"; }
     // As a click on it.
