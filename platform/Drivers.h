@@ -63,32 +63,14 @@ public:
     virtual void setFocusControl(TControl *control) = 0;
 };
 
-// Every backend's radio buttons follow one rule, kept here: a button is a tab
-// stop only while checked, so Tab enters the group at its choice, and it
-// raises its click when it becomes checked, not when a checked button is
-// clicked again.
+// A radio button's check, and whether Tab stops at it; TRadioButton decides
+// when each changes.
 class RadioButtonDriver : public ControlDriver
 {
 public:
     virtual bool checked() const = 0;
     virtual void setChecked(bool checked) = 0;
-
-protected:
-    // The backend calls it whenever the check it shows may have changed. It
-    // brings the tab stop in line with the check, and answers whether the
-    // button has just become checked: then the backend raises its click.
-    bool takeCheck()
-    {
-        const bool now = checked();
-        setTabStop(now);
-        const bool becameChecked = now && !m_checkTaken;
-        m_checkTaken = now;
-        return becameChecked;
-    }
     virtual void setTabStop(bool stop) = 0;
-
-private:
-    bool m_checkTaken = false;
 };
 
 class SpeedButtonDriver : public ControlDriver

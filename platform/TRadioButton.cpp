@@ -18,6 +18,15 @@ void TRadioButton::setChecked(bool checked)
     m_driver->setChecked(checked);
 }
 
+bool TRadioButton::UpdateCheck()
+{
+    const bool now = m_driver->checked();
+    const TRadioCheck check = TRadioCheck::After(m_wasChecked, now);
+    m_wasChecked = now;
+    m_driver->setTabStop(check.TabStop);
+    return check.BecameChecked;
+}
+
 void TRadioButton::Click()
 {
     if (OnClick)

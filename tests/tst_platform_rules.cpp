@@ -10,6 +10,7 @@
 #include "TApplication.h"
 #include "TBitmap.h"
 #include "TForm.h"
+#include "TRadioButton.h"
 
 #include <doctest/doctest.h>
 
@@ -207,37 +208,6 @@ TEST_CASE("the control beside another is the nearest wholly on that side")
     }
 }
 
-namespace {
-
-// A radio button as a backend shows it: the check on the screen, and whether
-// it is a tab stop, as the shared rule last set it.
-class ShownRadioButton : public RadioButtonDriver
-{
-public:
-    bool checked() const override { return m_shown; }
-    void setChecked(bool checked) override { m_shown = checked; }
-    TRect bounds() const override { return {}; }
-    void setBounds(const TRect &) override {}
-    void setAccessibleName(const std::string &) override {}
-
-    // The screen now shows this check; what the button does about it.
-    std::string show(bool checked)
-    {
-        m_shown = checked;
-        const bool clicked = takeCheck();
-        return std::string(clicked ? "click" : "quiet") + (m_tabStop ? " stop" : " skipped");
-    }
-
-protected:
-    void setTabStop(bool stop) override { m_tabStop = stop; }
-
-private:
-    bool m_shown = false;
-    bool m_tabStop = true;
-};
-
-} // namespace
-
 TEST_CASE("a radio button clicks only as it becomes checked, and is a tab stop only while checked")
 {
     struct Case
@@ -264,10 +234,16 @@ TEST_CASE("a radio button clicks only as it becomes checked, and is a tab stop o
     };
     for (const Case &row : cases) {
         INFO(row.name);
-        ShownRadioButton button;
+        // A button starts unchecked; each step is a check the screen shows.
+        bool wasChecked = false;
         std::string seen;
-        for (bool checked : row.shown)
-            seen += (seen.empty() ? "" : ", ") + button.show(checked);
+        for (bool checked : row.shown) {
+            const TRadioCheck check = TRadioCheck::After(wasChecked, checked);
+            wasChecked = checked;
+            seen += (seen.empty() ? "" : ", ") +
+                    std::string(check.BecameChecked ? "click" : "quiet") +
+                    (check.TabStop ? " stop" : " skipped");
+        }
         CHECK(seen == row.expected);
     }
 }

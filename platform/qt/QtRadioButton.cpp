@@ -26,7 +26,7 @@ void QtRadioButton::setChecked(bool checked)
 
 void QtRadioButton::checkedChanged()
 {
-    if (takeCheck())
+    if (m_button.UpdateCheck())
         m_button.Click();
 }
 

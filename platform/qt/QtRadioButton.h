@@ -16,8 +16,6 @@ public:
 
     bool checked() const override;
     void setChecked(bool checked) override;
-
-protected:
     void setTabStop(bool stop) override;
 
 private:

@@ -4,9 +4,13 @@
 #include "PaintingForm.h"
 #include "TForm.h"
 
+#include <commctrl.h>
+
 #include <vector>
 
-LRESULT answerDecorationPlace(const PaintingForm &form, WPARAM index)
+namespace {
+
+LRESULT decorationPlace(const PaintingForm &form, WPARAM index)
 {
     std::vector<const TControl *> decoration;
     for (const TControl *control : form.form().PaintedControls()) {
@@ -16,4 +20,22 @@ LRESULT answerDecorationPlace(const PaintingForm &form, WPARAM index)
     const PaintedControl *control =
         index < decoration.size() ? form.paintedFor(decoration[index]) : nullptr;
     return control ? packedPlace(control->placeOnForm()) : 0;
+}
+
+LRESULT CALLBACK answerOrPass(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR)
+{
+    if (message == windowTestsDecorationPlaceMessage()) {
+        const PaintingForm *form = paintingFormOf(window);
+        return form ? decorationPlace(*form, w) : 0;
+    }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(window, answerOrPass, 0);
+    return DefSubclassProc(window, message, w, l);
+}
+
+} // namespace
+
+void answerWindowTestsDecorationPlace(HWND form)
+{
+    SetWindowSubclass(form, answerOrPass, 0, 0);
 }

@@ -2,10 +2,8 @@
 
 #include <windows.h>
 
-class PaintingForm;
-
-// A question that only the window tests ask the form, as it concerns what no
-// screen reader is shown. The tests read where the painted controls lie
+// A question that only the window tests ask the form (the window probe), as
+// it concerns what no screen reader is shown. The tests read where the painted controls lie
 // through the form's accessible object, as a screen reader does; the
 // decoration, which that object leaves out, can be found only here, and only
 // it. wParam is a decorative control's place among the decoration in the
@@ -13,7 +11,7 @@ class PaintingForm;
 // edge in each 16 bits from the lowest: left, top, right, bottom; 0 past the
 // last. The program and the window probe both include this header, so the
 // two cannot come to disagree on the name or the packing.
-inline UINT decorationPlaceMessage()
+inline UINT windowTestsDecorationPlaceMessage()
 {
     static const UINT message = RegisterWindowMessageW(L"TankMapEditor.DecorationPlace");
     return message;
@@ -36,5 +34,5 @@ inline RECT unpackedPlace(DWORD_PTR packed)
     return {edge(0), edge(16), edge(32), edge(48)};
 }
 
-// The form's answer.
-LRESULT answerDecorationPlace(const PaintingForm &form, WPARAM index);
+// Makes the form's window answer it, beside its own window procedure.
+void answerWindowTestsDecorationPlace(HWND form);

@@ -25,5 +25,9 @@ protected:
     ~PaintingForm() = default;
 };
 
-// The form whose window this is, or null.
+// The form whose window this is, or null for any other window. The form
+// attaches itself as its window is made and detaches as the window goes, so
+// that what serves its painted controls finds it from the window alone.
 PaintingForm *paintingFormOf(HWND window);
+void attachPaintingForm(HWND window, PaintingForm *form);
+void detachPaintingForm(HWND window);

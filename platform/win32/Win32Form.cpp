@@ -50,6 +50,8 @@ Win32Form::Win32Form(TForm &form) : m_form(form)
     m_window = CreateWindowExW(0, FormClassName, L"", frameStyle(), CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                GetModuleHandleW(nullptr), this);
+    attachPaintingForm(m_window, this);
+    answerWindowTestsDecorationPlace(m_window);
     m_dpi = dpiOfWindow(m_window);
 }
 
@@ -69,11 +71,6 @@ Win32Form *Win32Form::of(HWND window)
     if (std::wstring_view(className) != FormClassName)
         return nullptr;
     return reinterpret_cast<Win32Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
-PaintingForm *paintingFormOf(HWND window)
-{
-    return Win32Form::of(window);
 }
 
 HFONT Win32Form::font()
@@ -507,12 +504,11 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
         return 0;
     case WM_DESTROY:
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        detachPaintingForm(m_window);
         if (m_main)
             PostQuitMessage(0);
         return 0;
     default:
-        if (message == decorationPlaceMessage())
-            return answerDecorationPlace(*this, w);
         return DefWindowProcW(m_window, message, w, l);
     }
 }

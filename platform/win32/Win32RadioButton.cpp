@@ -68,6 +68,13 @@ public:
     // As a click on it: the button becomes the choice, and says so.
     void doDefaultAction() override { setChecked(true); }
 
+    void setTabStop(bool stop) override
+    {
+        const LONG_PTR style = GetWindowLongPtrW(window(), GWL_STYLE);
+        SetWindowLongPtrW(window(), GWL_STYLE,
+                          stop ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP));
+    }
+
 private:
     static LRESULT CALLBACK answerScreenReaders(HWND window, UINT message, WPARAM w, LPARAM l,
                                                 UINT_PTR, DWORD_PTR)
@@ -85,7 +92,7 @@ private:
     {
         Win32RadioButton *newlyChecked = nullptr;
         for (Win32RadioButton *radio : group()) {
-            if (radio->takeCheck())
+            if (radio->m_button.UpdateCheck())
                 newlyChecked = radio;
         }
         if (newlyChecked)
@@ -101,13 +108,6 @@ private:
             all.push_back(
                 &static_cast<Win32RadioButton &>(static_cast<TRadioButton *>(control)->Driver()));
         return all;
-    }
-
-    void setTabStop(bool stop) override
-    {
-        const LONG_PTR style = GetWindowLongPtrW(window(), GWL_STYLE);
-        SetWindowLongPtrW(window(), GWL_STYLE,
-                          stop ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP));
     }
 
     TRadioButton &m_button;

@@ -692,7 +692,7 @@ bool printPainted(HWND form)
     }
     for (WPARAM index = 0;; ++index) {
         DWORD_PTR packed = 0;
-        if (!SendMessageTimeoutW(form, decorationPlaceMessage(), index, 0, SMTO_ABORTIFHUNG, 2000,
+        if (!SendMessageTimeoutW(form, windowTestsDecorationPlaceMessage(), index, 0, SMTO_ABORTIFHUNG, 2000,
                                  &packed) ||
             !packed)
             break;
