@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 #include "MapModel.h"
-#include "QtAccessibleTable.h"
+#include "QtAccessibleImage.h"
 #include "TApplication.h"
 
 #include <QAccessible>

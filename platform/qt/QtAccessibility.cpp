@@ -2,7 +2,7 @@
 
 #include "QtAccessibleEdit.h"
 #include "QtAccessibleForm.h"
-#include "QtAccessibleTable.h"
+#include "QtAccessibleImage.h"
 #include "QtEdit.h"
 #include "QtForm.h"
 #include "QtImage.h"

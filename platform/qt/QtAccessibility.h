@@ -13,7 +13,7 @@
 //   palette pictures are such, since the radio button beside each one
 //   carries the tile's name already.
 // - An image with accessible cells (TImage::setAccessibleCells) is a table
-//   of them instead (QtAccessibleTable.h).
+//   of them instead (QtAccessibleImage.h).
 // - An edit field tells its text as one run of attributes, so that a screen
 //   reader speaks all of it (QtAccessibleEdit.h).
 void installAccessibility();

@@ -1,6 +1,6 @@
 #include "QtImage.h"
 
-#include "QtAccessibleTable.h"
+#include "QtAccessibleImage.h"
 #include "QtBackend.h"
 #include "QtShiftState.h"
 #include "TImage.h"

@@ -2,8 +2,8 @@
 
 #include "Dpi.h"
 #include "FormElements.h"
+#include "FormForAccessibility.h"
 #include "PaintedControl.h"
-#include "PaintingForm.h"
 #include "TForm.h"
 #include "Unicode.h"
 
@@ -85,7 +85,7 @@ public:
         const Picture p = *picture();
         const TRect whole = p.control->BoundsRect();
         RECT r = toDevice(id == CHILDID_SELF ? whole : p.cells->CellRect(whole, cellOf(p, id)),
-                          p.form->dpi());
+                          p.form->density());
         MapWindowPoints(m_form, nullptr, reinterpret_cast<POINT *>(&r), 2);
         return r;
     }
@@ -94,7 +94,7 @@ public:
     {
         const Picture p = *picture();
         ScreenToClient(m_form, &onScreen);
-        const Density dpi = p.form->dpi();
+        const Density dpi = p.form->density();
         const std::optional<CellPlace> cell =
             p.cells->CellAt(p.control->BoundsRect(), onScreen.x, onScreen.y,
                             [dpi](int designed) { return toDevice(designed, dpi); });
@@ -138,7 +138,7 @@ private:
     // have gone, or the picture stopped being a table.
     struct Picture
     {
-        PaintingForm *form = nullptr;
+        FormForAccessibility *form = nullptr;
         const TControl *control = nullptr;
         const PaintedControl *driver = nullptr;
         const AccessibleCells *cells = nullptr;
@@ -146,7 +146,7 @@ private:
 
     std::optional<Picture> picture() const
     {
-        PaintingForm *form = paintingFormOf(m_form);
+        FormForAccessibility *form = formForAccessibilityOf(m_form);
         if (!form)
             return std::nullopt;
         const std::vector<TControl *> controls = form->form().PaintedControls();

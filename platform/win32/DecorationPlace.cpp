@@ -1,7 +1,7 @@
 #include "DecorationPlace.h"
 
+#include "FormForAccessibility.h"
 #include "PaintedControl.h"
-#include "PaintingForm.h"
 #include "TForm.h"
 
 #include <commctrl.h>
@@ -10,7 +10,7 @@
 
 namespace {
 
-LRESULT decorationPlace(const PaintingForm &form, WPARAM index)
+LRESULT decorationPlace(const FormForAccessibility &form, WPARAM index)
 {
     std::vector<const TControl *> decoration;
     for (const TControl *control : form.form().PaintedControls()) {
@@ -25,7 +25,7 @@ LRESULT decorationPlace(const PaintingForm &form, WPARAM index)
 LRESULT CALLBACK answerOrPass(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR)
 {
     if (message == windowTestsDecorationPlaceMessage()) {
-        const PaintingForm *form = paintingFormOf(window);
+        const FormForAccessibility *form = formForAccessibilityOf(window);
         return form ? decorationPlace(*form, w) : 0;
     }
     if (message == WM_NCDESTROY)

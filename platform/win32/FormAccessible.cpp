@@ -4,10 +4,10 @@
 #include "Dpi.h"
 #include "FormElementNodes.h"
 #include "FormElements.h"
+#include "FormForAccessibility.h"
 #include "NavigationDirection.h"
 #include "NearestInDirection.h"
 #include "PaintedControl.h"
-#include "PaintingForm.h"
 #include "StandardAccessible.h"
 #include "TForm.h"
 #include "Unicode.h"
@@ -22,7 +22,7 @@ class FormNode : public AccessibleNode
 public:
     explicit FormNode(HWND form) : m_form(form) {}
 
-    bool live() const override { return paintingFormOf(m_form) != nullptr; }
+    bool live() const override { return formForAccessibilityOf(m_form) != nullptr; }
     bool isWindowsClient() const override { return true; }
     long childCount() const override { return long(formElements(m_form).size()); }
     HWND windowOf(long id) const override { return element(id).window; }
@@ -48,7 +48,7 @@ public:
         const FormElement found = element(id);
         if (found.isGroup())
             return which == AccessibleText::Name
-                       ? widened(paintingFormOf(m_form)->form().RadioGroupName())
+                       ? widened(formForAccessibilityOf(m_form)->form().RadioGroupName())
                        : std::wstring();
         if (!found.painted)
             return {};
@@ -83,8 +83,8 @@ public:
         HWND under = ChildWindowFromPointEx(m_form, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
         if (under && under != m_form)
             return AccessibleTarget::ofWindow(under);
-        const PaintingForm &form = *paintingFormOf(m_form);
-        const Density dpi = form.dpi();
+        const FormForAccessibility &form = *formForAccessibilityOf(m_form);
+        const Density dpi = form.density();
         const TControl *top =
             form.form().PaintedControlAt(toDesigned(at.x, dpi), toDesigned(at.y, dpi));
         const std::vector<FormElement> all = formElements(m_form);
@@ -135,7 +135,7 @@ private:
     {
         RECT r{};
         if (child.painted) {
-            r = toDevice(child.control->BoundsRect(), paintingFormOf(m_form)->dpi());
+            r = toDevice(child.control->BoundsRect(), formForAccessibilityOf(m_form)->density());
             MapWindowPoints(m_form, nullptr, reinterpret_cast<POINT *>(&r), 2);
         } else if (child.window) {
             GetWindowRect(child.window, &r);

@@ -1,8 +1,8 @@
 #include "FormElements.h"
 
 #include "FormChild.h"
+#include "FormForAccessibility.h"
 #include "PaintedControl.h"
-#include "PaintingForm.h"
 #include "TForm.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ HWND windowOf(HWND form, const TControl *control)
 
 // The child id of a control, or of the group for null, on the form's object;
 // 0 for none. Raised at every change of a stroke, so no window is asked.
-long idOf(const PaintingForm *painting, const TControl *control)
+long idOf(const FormForAccessibility *painting, const TControl *control)
 {
     if (!painting)
         return 0;
@@ -32,16 +32,16 @@ long idOf(const PaintingForm *painting, const TControl *control)
     return found == all.end() ? 0 : long(found - all.begin()) + 1;
 }
 
-const PaintingForm *paintingOf(HWND form)
+const FormForAccessibility *paintingOf(HWND form)
 {
-    return form ? paintingFormOf(form) : nullptr;
+    return form ? formForAccessibilityOf(form) : nullptr;
 }
 
 } // namespace
 
 std::vector<FormElement> formElements(HWND form)
 {
-    const PaintingForm *painting = paintingOf(form);
+    const FormForAccessibility *painting = paintingOf(form);
     std::vector<FormElement> found;
     if (!painting)
         return found;
@@ -62,7 +62,7 @@ std::vector<FormElement> formElements(HWND form)
 
 std::vector<HWND> radioGroupWindows(HWND form)
 {
-    const PaintingForm *painting = paintingOf(form);
+    const FormForAccessibility *painting = paintingOf(form);
     std::vector<HWND> found;
     if (!painting)
         return found;
@@ -98,7 +98,7 @@ void notifyPaintedChanged(HWND form, const TControl &control, DWORD event)
 
 void notifyCellChanged(HWND form, const TControl &table, int column, int row)
 {
-    const PaintingForm *painting = paintingOf(form);
+    const FormForAccessibility *painting = paintingOf(form);
     const long tableId = idOf(painting, &table);
     const PaintedControl *driver = tableId > 0 ? painting->paintedFor(&table) : nullptr;
     const AccessibleCells *cells = driver ? driver->accessibleCells() : nullptr;

@@ -2,9 +2,9 @@
 
 #include "AccessibleBridge.h"
 #include "FormElements.h"
+#include "FormForAccessibility.h"
 #include "NavigationDirection.h"
 #include "NearestInDirection.h"
-#include "PaintingForm.h"
 #include "ScreenReaderApi.h"
 #include "StandardAccessible.h"
 #include "TForm.h"
@@ -50,7 +50,7 @@ public:
     long role(long) const override { return ROLE_SYSTEM_GROUPING; }
     std::wstring text(AccessibleText which, long) const override
     {
-        const PaintingForm *form = paintingFormOf(m_form);
+        const FormForAccessibility *form = formForAccessibilityOf(m_form);
         return which == AccessibleText::Name && form ? widened(form->form().RadioGroupName())
                                                      : std::wstring();
     }

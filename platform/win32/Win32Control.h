@@ -34,8 +34,8 @@ public:
 
 protected:
     Win32Form &form() const { return m_form; }
-    Density dpi() const { return m_form.dpi(); }
-    RECT deviceBounds() const { return toDevice(m_bounds, dpi()); }
+    Density density() const { return m_form.density(); }
+    RECT deviceBounds() const { return toDevice(m_bounds, density()); }
     // The new place, before the kind of control shows it there.
     void keepBounds(const TRect &bounds) { m_bounds = bounds; }
 

@@ -50,7 +50,7 @@ Win32Form::Win32Form(TForm &form) : m_form(form)
     m_window = CreateWindowExW(0, FormClassName, L"", frameStyle(), CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                GetModuleHandleW(nullptr), this);
-    attachPaintingForm(m_window, this);
+    attachFormForAccessibility(m_window, this);
     answerWindowTestsDecorationPlace(m_window);
     m_dpi = dpiOfWindow(m_window);
 }
@@ -84,11 +84,11 @@ void Win32Form::remakeFont()
 {
     if (m_font)
         DeleteObject(m_font);
-    const LOGFONTW request = layoutFont(m_form.FontName(), m_form.FontPixelSize(), dpi());
+    const LOGFONTW request = layoutFont(m_form.FontName(), m_form.FontPixelSize(), density());
     m_font = CreateFontIndirectW(&request);
 }
 
-Density Win32Form::dpi() const
+Density Win32Form::density() const
 {
     return {m_form.PixelsPerInch(), int(m_dpi)};
 }
@@ -151,19 +151,19 @@ int Win32Form::left() const
 {
     RECT frame;
     GetWindowRect(m_window, &frame);
-    return toDesigned(frame.left, dpi());
+    return toDesigned(frame.left, density());
 }
 
 int Win32Form::top() const
 {
     RECT frame;
     GetWindowRect(m_window, &frame);
-    return toDesigned(frame.top, dpi());
+    return toDesigned(frame.top, density());
 }
 
 void Win32Form::moveTo(int left, int top)
 {
-    SetWindowPos(m_window, nullptr, toDevice(left, dpi()), toDevice(top, dpi()), 0, 0,
+    SetWindowPos(m_window, nullptr, toDevice(left, density()), toDevice(top, density()), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -177,8 +177,8 @@ void Win32Form::setClientSize(int, int)
 // computed, the measured difference is added.
 void Win32Form::fitFrame()
 {
-    const int width = toDevice(m_form.ClientWidth(), dpi());
-    const int height = toDevice(m_form.ClientHeight(), dpi());
+    const int width = toDevice(m_form.ClientWidth(), density());
+    const int height = toDevice(m_form.ClientHeight(), density());
     const RECT frame =
         frameAround({0, 0, width, height}, DWORD(GetWindowLongPtrW(m_window, GWL_STYLE)),
                     DWORD(GetWindowLongPtrW(m_window, GWL_EXSTYLE)), m_dpi);
@@ -352,7 +352,7 @@ PaintedControl *Win32Form::paintedFor(const TControl *control) const
 PaintedControl *Win32Form::paintedAt(POINT onForm) const
 {
     const TControl *control =
-        m_form.ControlAt(toDesigned(onForm.x, dpi()), toDesigned(onForm.y, dpi()));
+        m_form.ControlAt(toDesigned(onForm.x, density()), toDesigned(onForm.y, density()));
     return control && !control->Windowed() ? paintedFor(control) : nullptr;
 }
 
@@ -504,7 +504,7 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l)
         return 0;
     case WM_DESTROY:
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
-        detachPaintingForm(m_window);
+        detachFormForAccessibility(m_window);
         if (m_main)
             PostQuitMessage(0);
         return 0;

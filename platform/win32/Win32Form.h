@@ -3,8 +3,8 @@
 #include "Dpi.h"
 #include "Drivers.h"
 #include "FormChild.h"
+#include "FormForAccessibility.h"
 #include "PaintedControl.h"
-#include "PaintingForm.h"
 
 #include <windows.h>
 
@@ -17,7 +17,7 @@ class TForm;
 // paints them itself in their stored order, routes the pointer to them and
 // holds it for them from press to release. It keeps the controls' stacking,
 // their tab order, their font and their density.
-class Win32Form : public FormDriver, public PaintingForm
+class Win32Form : public FormDriver, public FormForAccessibility
 {
 public:
     explicit Win32Form(TForm &form);
@@ -26,7 +26,7 @@ public:
     HWND window() const { return m_window; }
     TForm &form() const override { return m_form; }
     // The layout's designed density and the window's.
-    Density dpi() const override;
+    Density density() const override;
     // The layout's font at the window's density, made when first asked for.
     HFONT font();
 

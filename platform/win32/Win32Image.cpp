@@ -24,7 +24,7 @@ bool Win32Image::transparent() const
 // megabyte is then neither copied at start-up nor on each stroke.
 bool Win32Image::showsPictureItself() const
 {
-    return dpi().unscaled() && !transparent();
+    return density().unscaled() && !transparent();
 }
 
 // Made when painted rather than at each change, as the layout sets a
@@ -36,8 +36,8 @@ const PixelImage &Win32Image::shownPixels()
         return picture;
     if (m_deviceStale) {
         const TRect place = bounds();
-        m_device =
-            deviceImage(transparent() ? keyedOut(picture) : picture, place.Left, place.Top, dpi());
+        m_device = deviceImage(transparent() ? keyedOut(picture) : picture, place.Left, place.Top,
+                               density());
         m_deviceStale = false;
     }
     return m_device;
@@ -59,11 +59,11 @@ void Win32Image::pictureChanged(const TRect &changed)
     }
     const TRect place = bounds();
     if (!showsPictureItself() && !m_deviceStale)
-        updateDeviceImage(m_image.Picture()->Image(), changed, place.Left, place.Top, dpi(),
+        updateDeviceImage(m_image.Picture()->Image(), changed, place.Left, place.Top, density(),
                           m_device);
     form().repaint(toDevice(TRect{place.Left + changed.Left, place.Top + changed.Top,
                                   place.Left + changed.Right, place.Top + changed.Bottom},
-                            dpi()));
+                            density()));
 }
 
 void Win32Image::setBounds(const TRect &bounds)

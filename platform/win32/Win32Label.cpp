@@ -34,7 +34,7 @@ public:
         ReleaseDC(form().window(), dc);
         const TRect place = bounds();
         const auto designed = [this](int device) {
-            return -toDesigned(-device, dpi()); // rounded up: the whole text shows
+            return -toDesigned(-device, density()); // rounded up: the whole text shows
         };
         setBounds({place.Left, place.Top, place.Left + designed(extent.cx),
                    place.Top + designed(metrics.tmHeight)});

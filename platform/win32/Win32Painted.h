@@ -45,7 +45,7 @@ public:
     }
 
 protected:
-    using Base::dpi;
+    using Base::density;
     using Base::form;
 
     void repaint() const { form().repaint(placeOnForm()); }
@@ -54,8 +54,8 @@ protected:
     // pointer.
     POINT designedInside(POINT onForm) const
     {
-        return {toDesigned(onForm.x, dpi()) - bounds().Left,
-                toDesigned(onForm.y, dpi()) - bounds().Top};
+        return {toDesigned(onForm.x, density()) - bounds().Left,
+                toDesigned(onForm.y, density()) - bounds().Top};
     }
     // Whether the point of the client area lies on the control.
     bool contains(POINT onForm) const

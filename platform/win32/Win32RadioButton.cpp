@@ -38,7 +38,7 @@ public:
             }
         }
         SendMessageW(window(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-        takeNewChecks();
+        updateChecks();
     }
 
     // The button's window text is its name for screen readers; it lies
@@ -51,7 +51,7 @@ public:
     void command(WORD code) override
     {
         if (code == BN_CLICKED)
-            takeNewChecks();
+            updateChecks();
     }
 
     long accessibleRole() const override { return ROLE_SYSTEM_RADIOBUTTON; }
@@ -88,7 +88,7 @@ private:
     // Windows unchecks the others itself as one is clicked, so every button
     // of the form takes its check, and the one that has just become checked
     // raises OnClick once the others show as unchecked.
-    void takeNewChecks()
+    void updateChecks()
     {
         Win32RadioButton *newlyChecked = nullptr;
         for (Win32RadioButton *radio : group()) {

@@ -42,7 +42,7 @@ HWND ShownEditor::window() const
 
 UINT ShownEditor::dpi() const
 {
-    return UINT(driverOf(form).dpi().device);
+    return UINT(driverOf(form).density().device);
 }
 
 RECT ShownEditor::clientArea() const

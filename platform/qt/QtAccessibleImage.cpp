@@ -1,4 +1,4 @@
-#include "QtAccessibleTable.h"
+#include "QtAccessibleImage.h"
 
 #include "TImage.h"
 
@@ -75,7 +75,7 @@ public:
     ~AccessibleCell() override { --liveCells; }
 
     // The name changed since a screen reader last had it.
-    bool takeNameChange()
+    bool nameChangedSinceHeard()
     {
         QString now = currentName();
         if (now == m_shownName)
@@ -206,7 +206,7 @@ void AccessibleImage::cellChanged(int column, int row)
 {
     const std::optional<int> index = hasCells() ? cells().IndexOf({column, row}) : std::nullopt;
     AccessibleCell *cell = index ? existingCell(*index) : nullptr;
-    if (!cell || !cell->takeNameChange())
+    if (!cell || !cell->nameChangedSinceHeard())
         return;
     QAccessibleEvent changed(cell, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
