@@ -96,13 +96,6 @@ TEST_CASE("the moves merged away since the last report come back from the histor
 
 namespace {
 
-// A designed point of the form in device pixels, as a pointer message's
-// coordinates.
-LPARAM pointerAt(const ShownEditor &editor, int x, int y)
-{
-    return MAKELPARAM(scaled(x, editor.dpi()), scaled(y, editor.dpi()));
-}
-
 std::string describe(const TRect &rect)
 {
     return describe(RECT{rect.Left, rect.Top, rect.Right, rect.Bottom});
@@ -138,8 +131,7 @@ TEST_CASE("a marker's drag ends when another takes the pointer before the releas
     const Case cases[] = {
         {"the pointer kept: the flag follows", nullptr, true},
         {"another window takes the pointer", [](HWND other) { SetCapture(other); }, false},
-        {"the pointer freed, as a box that opens frees it", [](HWND) { ReleaseCapture(); },
-         false},
+        {"the pointer freed, as a box that opens frees it", [](HWND) { ReleaseCapture(); }, false},
     };
     ShownEditor editor;
     HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,

@@ -31,10 +31,6 @@ set_dpi() {
 trap 'set_dpi 96; end_session' EXIT
 start_xvfb
 
-palette_colours() { # XPM: its colours as ImageMagick writes them, one a line
-    convert "$1" -unique-colors txt:- | awk 'NR > 1 { print $3 }' | sort -u
-}
-
 for dpi in 144 192; do
     set_dpi "$dpi"
     new_folder "$work/cwd-$dpi"
