@@ -20,7 +20,7 @@ if(TANK_SANITIZE)
 endif()
 
 function(add_area_test name)
-    add_executable(${name} ${name}.cpp)
+    add_executable(${name} qt/${name}.cpp)
     target_link_libraries(${name} PRIVATE Qt6::Test project_warnings ${ARGN})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${TEST_ENVIRONMENT}")
@@ -35,7 +35,9 @@ set_tests_properties(tst_accessible_model PROPERTIES ENVIRONMENT "${TEST_ENVIRON
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SECCOMP REQUIRED IMPORTED_TARGET libseccomp)
 add_area_test(tst_mapfile map platform PkgConfig::SECCOMP)
-target_sources(tst_mapfile PRIVATE RealFolders.cpp RealFolders.h)
+target_sources(tst_mapfile PRIVATE qt/RealFolders.cpp qt/RealFolders.h)
+# The child-process runner that it shares with tst_textfile.
+target_include_directories(tst_mapfile PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/shared)
 
 # The map format under libFuzzer, for a bounded time over the seeds kept here.
 if(TANK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -56,7 +58,7 @@ endif()
 add_area_test(tst_platform platform_qt)
 
 # The editor window that the GUI tests share, compiled once for all of them.
-add_library(editor_fixture STATIC EditorFixture.cpp EditorFixture.h)
+add_library(editor_fixture STATIC qt/EditorFixture.cpp qt/EditorFixture.h)
 target_link_libraries(editor_fixture PUBLIC editor platform_qt Qt6::Test PRIVATE project_warnings)
 
 add_area_test(tst_window editor_fixture)

@@ -4,21 +4,19 @@
 
 # The editor's real window on the Wine session's X server, for the tests
 # of what the form paints and where it routes the pointer.
-add_library(shown_editor STATIC painting_and_pointer_win32/ShownEditor.cpp
-    painting_and_pointer_win32/ShownEditor.h)
-target_include_directories(shown_editor PUBLIC painting_and_pointer_win32
-    ${PROJECT_SOURCE_DIR}/platform/win32)
+add_library(shown_editor STATIC win32/ShownEditor.cpp win32/ShownEditor.h)
+target_include_directories(shown_editor PUBLIC win32 ${PROJECT_SOURCE_DIR}/platform/win32)
 target_link_libraries(shown_editor PUBLIC editor PRIVATE project_warnings)
 set_target_properties(shown_editor PROPERTIES AUTOMOC OFF)
 # The Windows backend's pointer arithmetic, and the form's routing of the
 # pointer to its painted controls.
-add_pure_test(tst_pointer_win32 shown_editor)
+add_doctest_program(tst_pointer_win32 win32 shown_editor)
 # The form's own painting of its painted controls.
-add_pure_test(tst_painting_win32 shown_editor)
+add_doctest_program(tst_painting_win32 win32 shown_editor)
 # The map as a table of cells through MSAA, with the model behind it.
-add_pure_test(tst_cells_win32 shown_editor)
+add_doctest_program(tst_cells_win32 win32 shown_editor)
 # The palette's radio buttons as one MSAA group.
-add_pure_test(tst_palette_win32 shown_editor)
+add_doctest_program(tst_palette_win32 win32 shown_editor)
 # uuid before oleacc: both define IID_IAccessible.
 target_link_libraries(tst_cells_win32 PRIVATE uuid oleacc ole32 oleaut32)
 target_link_libraries(tst_palette_win32 PRIVATE uuid oleacc ole32 oleaut32)
@@ -28,7 +26,7 @@ add_textfile_tests_arranged_by_root(${WINE_RUNNER_OPTION})
 # Wine run by root, in a prefix of its own: Wine would replace a read-only
 # map for root, and only the save's own check refuses it.
 add_test(NAME tst_textfile_read_only_as_root
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/textfile/read-only-as-root.sh
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/shared/textfile/read-only-as-root.sh
         $<TARGET_FILE:tst_textfile>)
 set_tests_properties(tst_textfile_read_only_as_root PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 180)
@@ -63,7 +61,8 @@ target_link_libraries(window-probe PRIVATE gdi32 user32 version uuid oleacc ole3
 # The program's own header for the one question only the tests ask it, and
 # the COM helpers that the tests share (HeldCom.h).
 target_include_directories(window-probe PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32
-                                                ${CMAKE_CURRENT_SOURCE_DIR})
+                                                ${CMAKE_CURRENT_SOURCE_DIR}/win32
+                                                ${CMAKE_CURRENT_SOURCE_DIR}/shared)
 foreach(script window typical-run palette error-box label-font overlap capture dpi-change dpi
         msaa)
     add_test(NAME wine_${script}

@@ -6,6 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../x-server.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../x-window.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../as-user.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../form-points.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../pixels.sh"
 
 work=$(mktemp -d)
 xvfb_pid='' editor_pid=''

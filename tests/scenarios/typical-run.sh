@@ -5,8 +5,8 @@
 # Sourced by each platform's typical-run script after its session file, which
 # provides start_session, press, at, release, click, key, type_text,
 # screenshot, wait_for_file, fail, $window, $work (the editor works in
-# $work/cwd), $editor and the form's points (tests/form-points.sh); the caller
-# sets $pictures.
+# $work/cwd), $editor, the form's points (tests/form-points.sh) and
+# looks_like (tests/pixels.sh); the caller sets $pictures.
 
 # The map that these actions save: the tank count, the tank's cell, the
 # painted cells in row order, the flag. Through od -c, so that a difference
@@ -43,10 +43,6 @@ actual=$(od -c <"$work/cwd/Map.btl") || fail "no Map.btl was written"
 # The screen shows what the file says.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 screenshot "$work/screen.png"
-looks_like() { # LEFT TOP IMAGE: the 25 x 25 pixels at client (LEFT, TOP) are IMAGE's
-    convert "$work/screen.png" -crop "25x25+$((X + $1))+$((Y + $2))" +repage "$work/cell.png"
-    [[ $(compare -metric AE "$work/cell.png" "$3" null: 2>&1) == 0 ]]
-}
 looks_like 0 0 "$pictures/white-block.xpm" || fail "cell (0, 0) does not show the white block"
 looks_like 25 0 "$pictures/white-block.xpm" || fail "cell (1, 0) does not show the white block"
 looks_like 125 100 "$pictures/brick.xpm" || fail "cell (5, 4) does not show the brick"

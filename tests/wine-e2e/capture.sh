@@ -23,13 +23,6 @@ press 137 137; at 138 137; release
 
 eval "$(xdotool getwindowgeometry --shell "$window")"
 screenshot "$work/screen.png"
-# The cell keeps its three colour channels (PNG24:): ImageMagick 7 reads an
-# all-grey cell written as plain PNG back as grey and compares in grey, blind
-# to a coloured picture that should be there.
-looks_like() { # LEFT TOP IMAGE: the 25 x 25 pixels at client (LEFT, TOP) are IMAGE's
-    convert "$work/screen.png" -crop "25x25+$((X + $1))+$((Y + $2))" +repage "PNG24:$work/cell.png"
-    [[ $(compare -metric AE "$work/cell.png" "$3" null: 2>&1) == 0 ]]
-}
 keyed() { # XPM OUT: the marker with its ground see-through
     convert "$1" -transparent "$(convert "$1" -format '%[pixel:p{0,24}]' info:)" "$2"
 }

@@ -17,10 +17,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/session.sh"
 start_session
 
-palette_colours() { # IMAGE: its colours as ImageMagick writes them, one a line
-    convert "$1" -unique-colors txt:- | awk 'NR > 1 { print $3 }' | sort -u
-}
-
 probe layout >"$work/layout"
 [[ $(cut -f2 "$work/layout" | head -n1) == 96 ]] || fail "the session does not start at 96 dpi"
 previous=96

@@ -31,10 +31,6 @@ set_dpi() {
 trap 'set_dpi 96; end_session' EXIT
 start_xvfb
 
-palette_colours() { # XPM: its colours as ImageMagick writes them, one a line
-    convert "$1" -unique-colors txt:- | awk 'NR > 1 { print $3 }' | sort -u
-}
-
 for dpi in 144 192; do
     set_dpi "$dpi"
     new_folder "$work/cwd-$dpi"
@@ -84,7 +80,7 @@ for dpi in 144 192; do
     # gives 0 and the farther one -1, as Map.btl's lines 2 and 3 say. At
     # 200 % only: at 150 % Wine 8 reports a captured pointer outside the
     # window shifted by several pixels (inside it, exactly), so a row there
-    # would judge Wine; the floor at 150 % is in tst_pointer_win32's table.
+    # would judge Wine; the floor at 150 % is in tst_platform_rules' table.
     tank_left=504 tank_top=288
     while read -r row_dpi device cell; do
         [[ $row_dpi == "$dpi" ]] || continue

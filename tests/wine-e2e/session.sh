@@ -13,6 +13,7 @@ source "$here_session/../wine/common.sh"
 source "$here_session/../x-server.sh"
 source "$here_session/../x-window.sh"
 source "$here_session/../form-points.sh"
+source "$here_session/../pixels.sh"
 
 work=$(mktemp -d /tmp/tank-wine-e2e.XXXXXX)
 chmod 0755 "$work"

@@ -93,6 +93,7 @@
 
 #include "DecorationPlace.h"
 #include "HeldCom.h"
+#include "Narrow.h"
 
 #include <windows.h>
 
@@ -106,18 +107,6 @@
 
 namespace {
 
-std::string utf8(const std::wstring &text)
-{
-    if (text.empty())
-        return {};
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string out(std::size_t(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), length, nullptr,
-                        nullptr);
-    return out;
-}
-
 std::string textOf(HWND window)
 {
     wchar_t text[512] = {};
@@ -125,14 +114,14 @@ std::string textOf(HWND window)
     // processes' controls for their text.
     SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
                         2000, nullptr);
-    return utf8(text);
+    return narrow(text);
 }
 
 std::string classOf(HWND window)
 {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
-    return utf8(name);
+    return narrow(name);
 }
 
 HWND editorWindow()
@@ -234,7 +223,7 @@ int locale()
 {
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
     GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH);
-    std::printf("locale\t%u\t%s\n", GetACP(), utf8(name).c_str());
+    std::printf("locale\t%u\t%s\n", GetACP(), narrow(name).c_str());
     return 0;
 }
 
@@ -255,7 +244,7 @@ std::string versionString(const std::vector<char> &block, const wchar_t *name)
     wchar_t *value = nullptr;
     if (!VerQueryValueW(block.data(), path, reinterpret_cast<void **>(&value), &size))
         return {};
-    return utf8(value);
+    return narrow(value);
 }
 
 BOOL CALLBACK listIcon(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR sizes)
@@ -301,41 +290,13 @@ int resources(const char *program)
     return 0;
 }
 
-std::string textOf(IAccessible &object,
-                   HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR *), long id)
-{
-    BSTR text = nullptr;
-    const HRESULT result = (object.*ask)(childId(id), &text);
-    std::string out = FAILED(result) ? "?" : !text ? "-" : utf8(text);
-    SysFreeString(text);
-    return out;
-}
-
 std::string roleOf(IAccessible &object, long id)
 {
-    static const struct
-    {
-        long role;
-        const char *name;
-    } names[] = {{ROLE_SYSTEM_CLIENT, "CLIENT"},
-                 {ROLE_SYSTEM_GRAPHIC, "GRAPHIC"},
-                 {ROLE_SYSTEM_PUSHBUTTON, "PUSHBUTTON"},
-                 {ROLE_SYSTEM_STATICTEXT, "STATICTEXT"},
-                 {ROLE_SYSTEM_RADIOBUTTON, "RADIOBUTTON"},
-                 {ROLE_SYSTEM_TEXT, "TEXT"},
-                 {ROLE_SYSTEM_WINDOW, "WINDOW"},
-                 {ROLE_SYSTEM_TABLE, "TABLE"},
-                 {ROLE_SYSTEM_CELL, "CELL"},
-                 {ROLE_SYSTEM_GROUPING, "GROUPING"}};
     VARIANT role;
     VariantInit(&role);
     if (FAILED(object.get_accRole(childId(id), &role)) || role.vt != VT_I4)
         return "?";
-    for (const auto &known : names) {
-        if (known.role == role.lVal)
-            return known.name;
-    }
-    return std::to_string(role.lVal);
+    return roleName(role.lVal);
 }
 
 // Every state bit set, by its name without STATE_SYSTEM_, joined by "+";
@@ -416,11 +377,11 @@ std::string fieldsOf(IAccessible &object, long id, HWND form)
     const RECT place = placeOf(object, id, form);
     char line[1024];
     std::snprintf(line, sizeof line, "%s\t%s\t%s\t%s\t%s\t%ld %ld %ld %ld",
-                  textOf(object, &IAccessible::get_accName, id).c_str(), roleOf(object, id).c_str(),
-                  stateOf(object, id).c_str(),
-                  textOf(object, &IAccessible::get_accDefaultAction, id).c_str(),
-                  textOf(object, &IAccessible::get_accValue, id).c_str(), place.left, place.top,
-                  place.right, place.bottom);
+                  narrow(textOf(object, &IAccessible::get_accName, id, L"-")).c_str(),
+                  roleOf(object, id).c_str(), stateOf(object, id).c_str(),
+                  narrow(textOf(object, &IAccessible::get_accDefaultAction, id, L"-")).c_str(),
+                  narrow(textOf(object, &IAccessible::get_accValue, id, L"-")).c_str(), place.left,
+                  place.top, place.right, place.bottom);
     return line;
 }
 
@@ -516,7 +477,7 @@ std::string nameAtPoint(POINT at)
     VariantInit(&child);
     if (FAILED(AccessibleObjectFromPoint(at, &object.p, &child)) || !object.p || child.vt != VT_I4)
         return "?";
-    return textOf(*object.p, &IAccessible::get_accName, child.lVal);
+    return narrow(textOf(*object.p, &IAccessible::get_accName, child.lVal, L"-"));
 }
 
 std::string hitTest(IAccessible &form, POINT at)
@@ -570,7 +531,8 @@ std::string besideOf(IAccessible &form, long id, long direction)
     if (result != S_OK)
         return hex(result);
     if (found.vt == VT_I4)
-        return textOf(form, &IAccessible::get_accName, found.lVal) + "/" + roleOf(form, found.lVal);
+        return narrow(textOf(form, &IAccessible::get_accName, found.lVal, L"-")) + "/" +
+               roleOf(form, found.lVal);
     Held<IAccessible> object;
     HWND window = nullptr;
     if (found.vt == VT_DISPATCH &&
@@ -578,12 +540,12 @@ std::string besideOf(IAccessible &form, long id, long direction)
         WindowFromAccessibleObject(object.p, &window);
     VariantClear(&found);
     if (window && window == formOf(form)) // an object with no window, as it names itself
-        return textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF) + "/" +
+        return narrow(textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF, L"-")) + "/" +
                roleOf(*object.p, CHILDID_SELF);
     Held<IAccessible> client;
     if (!window || !clientObject(window, client))
         return "?";
-    return textOf(*client.p, &IAccessible::get_accName, CHILDID_SELF) + "/" +
+    return narrow(textOf(*client.p, &IAccessible::get_accName, CHILDID_SELF, L"-")) + "/" +
            roleOf(*client.p, CHILDID_SELF);
 }
 
@@ -599,7 +561,7 @@ std::string navigation(IAccessible &form)
             break;
         direction = NAVDIR_NEXT;
         if (next.vt == VT_I4) {
-            names += textOf(form, &IAccessible::get_accName, next.lVal) + ",";
+            names += narrow(textOf(form, &IAccessible::get_accName, next.lVal, L"-")) + ",";
             at = next;
             continue;
         }
@@ -619,9 +581,11 @@ std::string navigation(IAccessible &form)
         form.get_accChildCount(&count);
         long id = 1;
         if (window && window == formOf(form)) {
-            const std::string name = textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF);
-            while (id <= count && (kindOf(form, id) != "object" ||
-                                   textOf(form, &IAccessible::get_accName, id) != name))
+            const std::string name =
+                narrow(textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF, L"-"));
+            while (id <= count &&
+                   (kindOf(form, id) != "object" ||
+                    narrow(textOf(form, &IAccessible::get_accName, id, L"-")) != name))
                 ++id;
             if (id > count) {
                 names += "?";
@@ -639,7 +603,7 @@ std::string navigation(IAccessible &form)
         }
         Held<IAccessible> client;
         names += (clientObject(window, client)
-                      ? textOf(*client.p, &IAccessible::get_accName, CHILDID_SELF)
+                      ? narrow(textOf(*client.p, &IAccessible::get_accName, CHILDID_SELF, L"-"))
                       : std::string("?")) +
                  ",";
         at = childId(id);
@@ -686,7 +650,7 @@ bool printPainted(HWND form)
             continue;
         const RECT place = placeOf(*object.p, id, form);
         std::printf("element\t%s\t%s\t%ld\t%ld\t%ld\t%ld\n",
-                    textOf(*object.p, &IAccessible::get_accName, id).c_str(),
+                    narrow(textOf(*object.p, &IAccessible::get_accName, id, L"-")).c_str(),
                     roleOf(*object.p, id).c_str(), place.left, place.top, place.right,
                     place.bottom);
     }
@@ -788,7 +752,7 @@ std::string parentOf(IAccessible &object)
     if (object.get_accParent(&parent.p) != S_OK || !parent.p ||
         FAILED(parent->QueryInterface(IID_IAccessible, found.out())) || !found.p)
         return "-";
-    return textOf(*found.p, &IAccessible::get_accName, CHILDID_SELF) + "/" +
+    return narrow(textOf(*found.p, &IAccessible::get_accName, CHILDID_SELF, L"-")) + "/" +
            roleOf(*found.p, CHILDID_SELF);
 }
 
@@ -806,7 +770,8 @@ void printGroups(IAccessible &formObject, HWND form)
         Held<IAccessible> group;
         if (roleOf(formObject, id) != "GROUPING" || !objectOfChild(formObject, id, group))
             continue;
-        const std::string name = textOf(*group.p, &IAccessible::get_accName, CHILDID_SELF);
+        const std::string name =
+            narrow(textOf(*group.p, &IAccessible::get_accName, CHILDID_SELF, L"-"));
         std::printf("group\t%s\t%s\n", name.c_str(), parentOf(*group.p).c_str());
         printChildren(*group.p, form, name + ":");
         long members = 0;
@@ -839,7 +804,7 @@ int msaa()
     long count = 0;
     object->get_accChildCount(&count);
     std::printf("form\t%ld\t%s\t%s\t%s\n", count,
-                textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF).c_str(),
+                narrow(textOf(*object.p, &IAccessible::get_accName, CHILDID_SELF, L"-")).c_str(),
                 roleOf(*object.p, CHILDID_SELF).c_str(), windowCheck(*object.p, form).c_str());
     printChildren(*object.p, form, "");
     printGroups(*object.p, form);
@@ -858,7 +823,7 @@ int doNamed(IAccessible &object, const std::string &name)
             if (const int done = doNamed(*group.p, name); done >= 0)
                 return done;
         }
-        if (textOf(object, &IAccessible::get_accName, id) != name)
+        if (narrow(textOf(object, &IAccessible::get_accName, id, L"-")) != name)
             continue;
         // A child window's action through its own object, as screen readers
         // ask it.
@@ -935,7 +900,7 @@ int msaaCells(int count, char **ids)
         const POINT centre{origin.x + place.left + place.right / 2,
                            origin.y + place.top + place.bottom / 2};
         std::printf("cell\t%ld\t%s\t%s\t%s", id, fieldsOf(*table.p, id, form).c_str(),
-                    textOf(*table.p, &IAccessible::get_accDescription, id).c_str(),
+                    narrow(textOf(*table.p, &IAccessible::get_accDescription, id, L"-")).c_str(),
                     hitTest(*table.p, centre).c_str());
         for (long direction :
              {NAVDIR_NEXT, NAVDIR_PREVIOUS, NAVDIR_UP, NAVDIR_DOWN, NAVDIR_LEFT, NAVDIR_RIGHT})
@@ -1003,12 +968,15 @@ int msaaHear(const std::string &command, const char *argument)
         const bool found = SUCCEEDED(AccessibleObjectFromEvent(event.window, event.object,
                                                                event.child, &object.p, &child)) &&
                            object.p && child.vt == VT_I4;
-        std::printf("heard\t%s\t%ld\t%ld\t%s\t%s\n",
-                    event.kind == EVENT_OBJECT_NAMECHANGE ? "name" : "location",
-                    static_cast<long>(event.object), static_cast<long>(event.child),
-                    found ? textOf(*object.p, &IAccessible::get_accName, child.lVal).c_str() : "?",
-                    found ? textOf(*object.p, &IAccessible::get_accDescription, child.lVal).c_str()
-                          : "?");
+        std::printf(
+            "heard\t%s\t%ld\t%ld\t%s\t%s\n",
+            event.kind == EVENT_OBJECT_NAMECHANGE ? "name" : "location",
+            static_cast<long>(event.object), static_cast<long>(event.child),
+            found ? narrow(textOf(*object.p, &IAccessible::get_accName, child.lVal, L"-")).c_str()
+                  : "?",
+            found ? narrow(textOf(*object.p, &IAccessible::get_accDescription, child.lVal, L"-"))
+                        .c_str()
+                  : "?");
         VariantClear(&child);
     }
     return status;

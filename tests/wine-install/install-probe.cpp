@@ -10,6 +10,8 @@
 //   install-probe open-and-save LINK.lnk|PROGRAM.exe
 //
 // Paths are printed in UTF-8, one "name=value" a line.
+#include "Narrow.h"
+
 #include <windows.h>
 
 #include <oleacc.h>
@@ -22,18 +24,9 @@
 
 namespace {
 
-std::string utf8(const std::wstring &text)
-{
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(size > 0 ? size - 1 : 0, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
-    return out;
-}
-
 void print(const char *name, const std::wstring &value)
 {
-    std::printf("%s=%s\n", name, utf8(value).c_str());
+    std::printf("%s=%s\n", name, narrow(value).c_str());
 }
 
 // On standard output, with the rest, so that the test that reads it can show it.

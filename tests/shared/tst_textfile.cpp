@@ -43,7 +43,7 @@ const std::string NewMap = bigMap('1');
 // Longer than the new map: written in place, its tail must not stay behind.
 const std::string LongOldMap = std::string(30000, '4') + "\r\n";
 
-// The folder that tests/textfile/arranged-by-root.sh made for the one case it
+// The folder that tests/shared/textfile/arranged-by-root.sh made for the one case it
 // runs, if any.
 std::string arrangedFolder;
 
@@ -175,7 +175,7 @@ TEST_CASE("a failed save keeps the old map, changes nothing and leaves nothing b
 // over it; Windows refuses both to everyone. Here only the save's own check
 // of the attribute stands between the user and a replaced read-only map.
 TEST_CASE("a read-only Map.btl is refused even to an account that passes every permission check" *
-          doctest::description("run by tests/textfile/read-only-as-root.sh: Wine run by root"))
+          doctest::description("run by tests/shared/textfile/read-only-as-root.sh: Wine run by root"))
 {
     struct Row
     {
@@ -384,9 +384,9 @@ TEST_CASE("a save sweeps only the leftovers of ended saves on this computer")
 }
 
 TEST_CASE("a full disk fails the save, keeps the old map, and the next save succeeds" *
-          doctest::description("run by tests/textfile/arranged-by-root.sh on a tiny tmpfs"))
+          doctest::description("run by tests/shared/textfile/arranged-by-root.sh on a tiny tmpfs"))
 {
-    REQUIRE_MESSAGE(!arrangedFolder.empty(), "run by tests/textfile/arranged-by-root.sh");
+    REQUIRE_MESSAGE(!arrangedFolder.empty(), "run by tests/shared/textfile/arranged-by-root.sh");
     SaveFolder folder(arrangedFolder);
     REQUIRE(folder.write("Map.btl", OldMap));
     // Filled up, then a few pages given back: the map starts to fit, and the
@@ -406,9 +406,9 @@ TEST_CASE("a full disk fails the save, keeps the old map, and the next save succ
 // Replacing it would give the map to the user who saves; it is written in
 // place and stays root's, with its ACL or mode.
 TEST_CASE("another user's map that the user may write is written in place" *
-          doctest::description("run by tests/textfile/arranged-by-root.sh: root's Map.btl"))
+          doctest::description("run by tests/shared/textfile/arranged-by-root.sh: root's Map.btl"))
 {
-    REQUIRE_MESSAGE(!arrangedFolder.empty(), "run by tests/textfile/arranged-by-root.sh");
+    REQUIRE_MESSAGE(!arrangedFolder.empty(), "run by tests/shared/textfile/arranged-by-root.sh");
     SaveFolder folder(arrangedFolder);
     const std::string identity = folder.identity("Map.btl");
     REQUIRE(folder.read("Map.btl") == OldMap);

@@ -1,7 +1,8 @@
-// Where the Windows build finds the pointer: device pixels turned into the
-// layout's designed pixels, the movements that Windows merged away,
-// recovered from a recorded pointer history, and which painted control the
-// form hands the pointer to when it is taken away or leaves the window.
+// Where the Windows build finds the pointer: the movements that Windows
+// merged away, recovered from a recorded pointer history, and which painted
+// control the form hands the pointer to when it is taken away or leaves the
+// window. Device pixels become designed ones through the shared Density,
+// whose table is in tst_platform_rules.
 #include "Dpi.h"
 #include "PointerHistory.h"
 #include "ShownEditor.h"
@@ -10,30 +11,6 @@
 
 #include <string>
 #include <vector>
-
-TEST_CASE("a device pixel lies in the designed pixel that covers it, left of the origin too")
-{
-    struct Case
-    {
-        UINT dpi;
-        int device;
-        int designed;
-    };
-    // At 150 % designed pixel 1 covers device pixels 1.5 to 3: a device pixel
-    // belongs to the designed one its left edge lies in.
-    const Case cases[] = {
-        {96, 0, 0},    {96, -1, -1},    {96, 7, 7},      {144, 0, 0},       {144, 1, 0},
-        {144, 2, 1},   {144, 3, 2},     {144, -1, -1},   {144, -2, -2},     {144, -3, -2},
-        {144, -4, -3}, {144, 375, 250}, {144, 374, 249}, {144, -375, -250}, {144, -376, -251},
-        {120, -1, -1}, {120, -4, -4},   {120, -5, -4},   {120, 4, 3},       {192, -1, -1},
-        {192, -2, -1}, {192, -3, -2},   {192, 1, 0},     {192, -500, -250}, {192, -501, -251},
-    };
-    for (const Case &c : cases) {
-        CAPTURE(c.dpi);
-        CAPTURE(c.device);
-        CHECK(toDesigned(c.device, Density{96, int(c.dpi)}) == c.designed);
-    }
-}
 
 namespace {
 
@@ -96,13 +73,6 @@ TEST_CASE("the moves merged away since the last report come back from the histor
 
 namespace {
 
-// A designed point of the form in device pixels, as a pointer message's
-// coordinates.
-LPARAM pointerAt(const ShownEditor &editor, int x, int y)
-{
-    return MAKELPARAM(scaled(x, editor.dpi()), scaled(y, editor.dpi()));
-}
-
 std::string describe(const TRect &rect)
 {
     return describe(RECT{rect.Left, rect.Top, rect.Right, rect.Bottom});
@@ -138,8 +108,7 @@ TEST_CASE("a marker's drag ends when another takes the pointer before the releas
     const Case cases[] = {
         {"the pointer kept: the flag follows", nullptr, true},
         {"another window takes the pointer", [](HWND other) { SetCapture(other); }, false},
-        {"the pointer freed, as a box that opens frees it", [](HWND) { ReleaseCapture(); },
-         false},
+        {"the pointer freed, as a box that opens frees it", [](HWND) { ReleaseCapture(); }, false},
     };
     ShownEditor editor;
     HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,

@@ -329,10 +329,34 @@ TEST_CASE("a device pixel lies in the designed pixel that covers it, at the form
         int device;
         int designed;
     };
+    // At 150 % designed pixel 1 covers device pixels 1.5 to 3: a device pixel
+    // belongs to the designed one its left edge lies in.
     const Case cases[] = {
         {"same density: as shown", {96, 96}, -1, -1},
+        {"same density: the origin", {96, 96}, 0, 0},
+        {"same density: right of the origin", {96, 96}, 7, 7},
+        {"150 %: the origin", {96, 144}, 0, 0},
+        {"150 %: the pixel right of the origin is still designed pixel 0", {96, 144}, 1, 0},
         {"150 %: a device pixel inside a designed one", {96, 144}, 2, 1},
+        {"150 %: the third device pixel starts designed pixel 2", {96, 144}, 3, 2},
+        {"150 %: the last device pixel of the map", {96, 144}, 374, 249},
+        {"150 %: the first device pixel past the map", {96, 144}, 375, 250},
         {"150 %: left of the origin rounds down", {96, 144}, -1, -1},
+        {"150 %: two left of the origin", {96, 144}, -2, -2},
+        {"150 %: three left of the origin shares designed pixel -2", {96, 144}, -3, -2},
+        {"150 %: four left of the origin", {96, 144}, -4, -3},
+        {"150 %: a map's width left of the origin", {96, 144}, -375, -250},
+        {"150 %: one past a map's width left of the origin", {96, 144}, -376, -251},
+        {"125 %: right of the origin", {96, 120}, 4, 3},
+        {"125 %: left of the origin rounds down", {96, 120}, -1, -1},
+        {"125 %: four left of the origin", {96, 120}, -4, -4},
+        {"125 %: five left of the origin shares designed pixel -4", {96, 120}, -5, -4},
+        {"200 %: the pixel right of the origin is still designed pixel 0", {96, 192}, 1, 0},
+        {"200 %: left of the origin rounds down", {96, 192}, -1, -1},
+        {"200 %: two left of the origin share designed pixel -1", {96, 192}, -2, -1},
+        {"200 %: three left of the origin", {96, 192}, -3, -2},
+        {"200 %: a map's width left of the origin", {96, 192}, -500, -250},
+        {"200 %: one past a map's width left of the origin", {96, 192}, -501, -251},
         {"designed at 120, shown at 96: a device pixel spans more", {120, 96}, 4, 5},
         {"designed at 120, shown at 96: left of the origin", {120, 96}, -1, -2},
         {"designed at 120, shown at 144", {120, 144}, 13, 10},

@@ -2,6 +2,7 @@
 // later read back to sweep the leftovers of ended saves: each table runs on
 // the narrow (POSIX) and the wide (Windows) form alike, on both platforms.
 
+#include "Narrow.h"
 #include "SaveNames.h"
 
 #include <doctest/doctest.h>
@@ -16,14 +17,6 @@ namespace {
 std::wstring wide(const std::string &text)
 {
     return std::wstring(text.begin(), text.end());
-}
-
-std::string narrow(const std::wstring &text)
-{
-    std::string result;
-    for (const wchar_t c : text)
-        result += c < 0x80 ? static_cast<char>(c) : '?';
-    return result;
 }
 
 std::string describe(const std::optional<TemporaryOwner<std::string>> &owner)

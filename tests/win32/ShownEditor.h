@@ -62,6 +62,13 @@ constexpr int scaled(int designed, UINT dpi)
 }
 RECT scaled(const TRect &designed, UINT dpi);
 
+// A designed point of the form in device pixels, as a pointer message's
+// coordinates.
+inline LPARAM pointerAt(const ShownEditor &editor, int x, int y)
+{
+    return MAKELPARAM(scaled(x, editor.dpi()), scaled(y, editor.dpi()));
+}
+
 // The rectangles of a region, band by band, as GDI keeps them: two regions
 // are equal when these are.
 std::string describe(HRGN region);

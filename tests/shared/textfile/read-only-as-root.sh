@@ -10,7 +10,7 @@ if [[ $(id -u) -ne 0 ]]; then
     echo "SKIP: the case needs Wine run by root"
     exit 77
 fi
-source "$(dirname -- "${BASH_SOURCE[0]}")/../wine/common.sh"
+source "$(dirname -- "${BASH_SOURCE[0]}")/../../wine/common.sh"
 folder=$(mktemp -d /tmp/tank-wine-root.XXXXXX)
 # The tests' one Wine environment, but for root.
 set_wine_environment "$folder" root

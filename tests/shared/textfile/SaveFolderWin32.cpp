@@ -1,6 +1,7 @@
 #include "SaveFolder.h"
 
 #include "EInOutError.h"
+#include "Narrow.h"
 #include "TextFile.h"
 
 #include <algorithm>
@@ -23,16 +24,6 @@ std::wstring wide(const std::string &utf8)
                                            text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<std::size_t>(std::max(length, 0)));
     return text;
-}
-
-std::string narrow(const std::wstring &text)
-{
-    std::string utf8(text.size() * 3, '\0');
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
-                            static_cast<int>(utf8.size()), nullptr, nullptr);
-    utf8.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return utf8;
 }
 
 std::vector<BYTE> currentUser()

@@ -6,6 +6,7 @@
 // the model behind it as well. Run under Wine, on the session's X server.
 #include "HeldCom.h"
 #include "MapCells.h"
+#include "Narrow.h"
 #include "ShownEditor.h"
 
 #include <doctest/doctest.h>
@@ -19,16 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring textOf(IAccessible &object,
-                    HRESULT (STDMETHODCALLTYPE IAccessible::*ask)(VARIANT, BSTR *), long id)
-{
-    BSTR text = nullptr;
-    const HRESULT result = (object.*ask)(childId(id), &text);
-    std::wstring out = FAILED(result) ? L"?" : text ? std::wstring(text) : std::wstring();
-    SysFreeString(text);
-    return out;
-}
 
 std::wstring nameOf(IAccessible &object, long id)
 {
@@ -330,14 +321,6 @@ TEST_CASE("navigation over the cells, and from the table to what lies beside it"
 
 namespace {
 
-std::string narrow(const std::wstring &text)
-{
-    std::string out;
-    for (wchar_t c : text)
-        out += c < 128 ? char(c) : '?';
-    return out;
-}
-
 // What a screen reader hears of the window's changes: each WinEvent that the
 // editor raises, found again through AccessibleObjectFromEvent as a screen
 // reader finds it, and described by what it finds. The hook is out of
@@ -408,13 +391,6 @@ private:
 bool has(const std::vector<std::string> &heard, const std::string &line)
 {
     return std::find(heard.begin(), heard.end(), line) != heard.end();
-}
-
-// A designed point of the form in device pixels, as a pointer message's
-// coordinates.
-LPARAM pointerAt(const ShownEditor &editor, int x, int y)
-{
-    return MAKELPARAM(scaled(x, editor.dpi()), scaled(y, editor.dpi()));
 }
 
 // A press, a move and a release of the left button, as a hand drags.

@@ -5,6 +5,7 @@
 // session (wine-e2e/msaa.sh) reads the same through COM. Run under Wine, on
 // the session's X server.
 #include "HeldCom.h"
+#include "Narrow.h"
 #include "ShownEditor.h"
 
 #include <doctest/doctest.h>
@@ -16,14 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::string narrow(const wchar_t *text)
-{
-    std::string out;
-    for (; text && *text; ++text)
-        out += *text < 128 ? char(*text) : '?';
-    return out;
-}
 
 // "Name/ROLE" of an object itself, or of one of its children by id, as a
 // screen reader names what it reaches. A window's object as a whole
@@ -42,20 +35,7 @@ std::string describe(IAccessible &object, long id = CHILDID_SELF)
         GetWindowTextW(window, text, 64);
         return narrow(text) + "/WINDOW";
     }
-    BSTR name = nullptr;
-    object.get_accName(childId(id), &name);
-    std::string out = narrow(name) + "/";
-    SysFreeString(name);
-    switch (known) {
-    case ROLE_SYSTEM_GROUPING:
-        return out + "GROUPING";
-    case ROLE_SYSTEM_RADIOBUTTON:
-        return out + "RADIOBUTTON";
-    case ROLE_SYSTEM_CLIENT:
-        return out + "CLIENT";
-    default:
-        return out + std::to_string(known);
-    }
+    return narrow(textOf(object, &IAccessible::get_accName, id)) + "/" + roleName(known);
 }
 
 // What a navigation or a hit test gave: an object named as it names itself,
