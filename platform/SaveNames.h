@@ -22,6 +22,25 @@ std::wstring folderPrefix(const std::wstring &path);
 template <class String>
 String temporaryName(const String &target, const String &host, unsigned long pid, int number);
 
+// How one try at a temporary name went: the file was made, the name was
+// taken (by a leftover or another save), or the folder refused it.
+enum class NameTry { Made, Taken, Refused };
+
+// A folder that holds this many of one map's temporary files is full of
+// leftovers: the save fails rather than trying names for ever.
+inline constexpr int TemporaryNameTries = 101;
+
+// Tries the numbers of the temporary names in turn from 0 with attempt(number),
+// which answers a NameTry, until it makes the file or is refused, or the
+// numbers run out; the answer is the last try's.
+template <class Attempt> NameTry tryTemporaryNames(Attempt attempt)
+{
+    NameTry outcome = NameTry::Taken;
+    for (int number = 0; number < TemporaryNameTries && outcome == NameTry::Taken; ++number)
+        outcome = attempt(number);
+    return outcome;
+}
+
 // What Windows' file search is given to list the temporary files of target:
 // their folder and the start and end of their names, with a wildcard between.
 template <class String> String temporaryNamePattern(const String &target);

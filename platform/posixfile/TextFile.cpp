@@ -254,19 +254,23 @@ public:
             return 0;
         // Its errors are no guide (a deleted folder gives EPERM), so a named
         // file is tried whatever the reason, and its error is the one told.
-        for (int number = 0;; ++number) {
+        int error = 0;
+        const NameTry outcome = tryTemporaryNames([&](int number) {
             const std::string name = temporaryName(m_name, number);
             m_file.reset(openat(m_folder, name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (m_file.isOpen()) {
                 m_temporary = name;
-                return 0;
+                return NameTry::Made;
             }
-            if (folderTakesNoNewFile(errno))
-                return errno;
-            if (errno != EEXIST || number == 100)
-                fail(errno);
-        }
+            error = errno;
+            return error == EEXIST ? NameTry::Taken : NameTry::Refused;
+        });
+        if (outcome == NameTry::Made)
+            return 0;
+        if (folderTakesNoNewFile(error))
+            return error;
+        fail(error);
     }
 
     void write(std::string_view bytes) { writeAll(m_file.get(), bytes, true); }
@@ -293,15 +297,18 @@ private:
     void linkUnnamedFile()
     {
         const std::string self = "/proc/self/fd/" + std::to_string(m_file.get());
-        for (int number = 0;; ++number) {
+        int error = 0;
+        const NameTry outcome = tryTemporaryNames([&](int number) {
             const std::string name = temporaryName(m_name, number);
             if (linkat(AT_FDCWD, self.c_str(), m_folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 m_temporary = name;
-                return;
+                return NameTry::Made;
             }
-            if (errno != EEXIST || number == 100)
-                fail(errno);
-        }
+            error = errno;
+            return error == EEXIST ? NameTry::Taken : NameTry::Refused;
+        });
+        if (outcome != NameTry::Made)
+            fail(error);
     }
 
     int m_folder;

@@ -4,6 +4,7 @@
 #include "FileHandle.h"
 #include "FileSecurity.h"
 #include "SaveLeftovers.h"
+#include "SaveNames.h"
 #include "WidePath.h"
 
 #include <algorithm>
@@ -199,18 +200,21 @@ private:
     DWORD createUnique(FileHandle &file, std::wstring &path, DWORD access,
                        SECURITY_ATTRIBUTES *security, DWORD flags) const
     {
-        for (int number = 0;; ++number) {
+        DWORD error = ERROR_SUCCESS;
+        const NameTry outcome = tryTemporaryNames([&](int number) {
             path = temporaryName(m_target, number);
             file.reset(CreateFileW(path.c_str(), access, FILE_SHARE_READ, security, CREATE_NEW,
                                    flags, nullptr));
             if (file.isOpen())
-                return 0;
-            const DWORD error = GetLastError();
-            if (folderTakesNoNewFile(error))
-                return error;
-            if (error != ERROR_FILE_EXISTS || number == 100)
-                fail(error);
-        }
+                return NameTry::Made;
+            error = GetLastError();
+            return error == ERROR_FILE_EXISTS ? NameTry::Taken : NameTry::Refused;
+        });
+        if (outcome == NameTry::Made)
+            return 0;
+        if (folderTakesNoNewFile(error))
+            return error;
+        fail(error);
     }
 
     // A map that another program took between the checks and the move fails

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -163,4 +164,45 @@ TEST_CASE("only a name of the map's temporary kind tells its owner")
           "PC 7");
     CHECK(describe(temporaryOwner(std::string(".Map.btl.pc.7.0.tmp"),
                                   std::string("odd\\Map.btl"))) == "none");
+}
+
+TEST_CASE("a save tries the temporary names in turn, stops at the first it makes or a refusal, "
+          "and gives up on a folder full of leftovers")
+{
+    struct Case
+    {
+        const char *name;
+        // What each number's try gives; past the list, Taken.
+        std::vector<NameTry> answers;
+        NameTry outcome;
+        int tried;
+    };
+    std::vector<NameTry> takenTillTheLast(TemporaryNameTries - 1, NameTry::Taken);
+    takenTillTheLast.push_back(NameTry::Made);
+    const Case cases[] = {
+        {"the first name is free", {NameTry::Made}, NameTry::Made, 1},
+        {"three taken, the fourth made",
+         {NameTry::Taken, NameTry::Taken, NameTry::Taken, NameTry::Made},
+         NameTry::Made,
+         4},
+        {"a refusal ends the search at once",
+         {NameTry::Taken, NameTry::Refused, NameTry::Made},
+         NameTry::Refused,
+         2},
+        {"every name taken: numbers 0 to 100, then it gives up", {}, NameTry::Taken, 101},
+        {"made at the very last number", takenTillTheLast, NameTry::Made, 101},
+    };
+    for (const Case &row : cases) {
+        INFO(row.name);
+        std::vector<int> numbers;
+        const NameTry outcome = tryTemporaryNames([&](int number) {
+            numbers.push_back(number);
+            return std::size_t(number) < row.answers.size() ? row.answers[std::size_t(number)]
+                                                            : NameTry::Taken;
+        });
+        CHECK(outcome == row.outcome);
+        REQUIRE(numbers.size() == std::size_t(row.tried));
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            CHECK(numbers[i] == int(i));
+    }
 }
