@@ -151,12 +151,12 @@ TEST_CASE("cells tile their picture without a gap, and a point finds the cell it
             }
         }
         // Just off each side finds nothing.
-        for (auto [x, y] : {std::pair{whole.Left - 1, whole.Top},
-                            {whole.Right, whole.Top},
-                            {whole.Left, whole.Top - 1},
-                            {whole.Left, whole.Bottom}}) {
-            INFO("off the picture at " << x << ',' << y);
-            CHECK_FALSE(cells.CellAt(row.whole, x, y, row.toShown).has_value());
+        for (const std::pair<int, int> &off : {std::pair{whole.Left - 1, whole.Top},
+                                               {whole.Right, whole.Top},
+                                               {whole.Left, whole.Top - 1},
+                                               {whole.Left, whole.Bottom}}) {
+            INFO("off the picture at " << off.first << ',' << off.second);
+            CHECK_FALSE(cells.CellAt(row.whole, off.first, off.second, row.toShown).has_value());
         }
     }
     // The corners' cells are the picture's corners.
