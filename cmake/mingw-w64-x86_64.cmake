@@ -34,3 +34,11 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT
 # CTest runs every test program through Wine; see tests/wine/run-under-wine.
 get_filename_component(wine_runner ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/run-under-wine ABSOLUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_runner})
+
+# Release builds link-time optimised: the program and its libraries compiled
+# as one, so that what it never calls is dropped and small functions are
+# inlined across files. gc-sections alone drops little here, because ld's
+# script for PE keeps every function's unwind tables (.pdata, .xdata) and so
+# the functions they point to. Debug builds stay quick and steppable.
+set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE ON)
+set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_MINSIZEREL ON)
