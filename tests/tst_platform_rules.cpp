@@ -266,8 +266,13 @@ TEST_CASE("a radio button clicks only as it becomes checked, and is a tab stop o
         INFO(row.name);
         ShownRadioButton button;
         std::string seen;
-        for (bool checked : row.shown)
-            seen += (seen.empty() ? "" : ", ") + button.show(checked);
+        // Appended piece by piece: GCC 12's link-time optimiser takes a
+        // "literal + string" here for a copy of impossible size and warns.
+        for (bool checked : row.shown) {
+            if (!seen.empty())
+                seen += ", ";
+            seen += button.show(checked);
+        }
         CHECK(seen == row.expected);
     }
 }
