@@ -237,12 +237,15 @@ TEST_CASE("a radio button clicks only as it becomes checked, and is a tab stop o
         // A button starts unchecked; each step is a check the screen shows.
         bool wasChecked = false;
         std::string seen;
+        // Appended piece by piece: GCC 12's link-time optimiser takes a
+        // "literal + string" here for a copy of impossible size and warns.
         for (bool checked : row.shown) {
             const TRadioCheck check = TRadioCheck::After(wasChecked, checked);
             wasChecked = checked;
-            seen += (seen.empty() ? "" : ", ") +
-                    std::string(check.BecameChecked ? "click" : "quiet") +
-                    (check.TabStop ? " stop" : " skipped");
+            if (!seen.empty())
+                seen += ", ";
+            seen += check.BecameChecked ? "click" : "quiet";
+            seen += check.TabStop ? " stop" : " skipped";
         }
         CHECK(seen == row.expected);
     }

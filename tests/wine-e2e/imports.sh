@@ -29,7 +29,15 @@ allowed='^(KERNEL32|USER32|GDI32|COMCTL32|UxTheme|ADVAPI32|OLEACC|ole32|OLEAUT32
 imports=$( {
     "$objdump" -p "$program" | awk '/DLL Name:/ { print $3 }'
     strings -n 5 "$program" | grep -iE '^[a-z0-9_.-]+\.dll$'
-    strings -n 5 -e l "$program" | grep -iE '^[a-z0-9_.-]+\.dll$'
+    strings -n 5 -e l "$program" | grep -iE '^[a-z0-9_.-]+\.dll$' | while read -r name; do
+        # Narrow text that ends just before a wide name lends it one letter:
+        # its last letter and its terminating zero read as one UTF-16 letter
+        # ("CoInitializeEx" then L"ole32.dll" reads "xole32.dll").
+        if ! grep -qiE "$allowed" <<<"$name" && grep -qiE "$allowed" <<<"${name:1}"; then
+            name=${name:1}
+        fi
+        echo "$name"
+    done
 } | sort -fu)
 [[ -n $imports ]] || { echo "FAIL: objdump listed no imports of $program" >&2; exit 1; }
 foreign=$(grep -viE "$allowed" <<<"$imports" || true)

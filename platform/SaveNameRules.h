@@ -1,8 +1,16 @@
+#pragma once
+
+// The one set of rules behind SaveNames.h, for the files that instantiate
+// it: SaveNamesNarrow.cpp (std::string, the POSIX backend's) and
+// SaveNamesWide.cpp (std::wstring, the Windows one's). Each width in an
+// object file of its own, so that a program links only the width it uses
+// from the static library, and the tests link both.
+
 #include "SaveNames.h"
 
 #include <string_view>
 
-namespace {
+namespace saveNameRules {
 
 // An ASCII text in either form.
 template <class String> String ascii(std::string_view text)
@@ -34,21 +42,12 @@ template <class String> bool endsWith(const String &text, const String &tail)
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-} // namespace
-
-std::string folderPrefix(const std::string &path)
-{
-    return prefixBefore<std::string>(path, "/");
-}
-
-std::wstring folderPrefix(const std::wstring &path)
-{
-    return prefixBefore<std::wstring>(path, L"\\/");
-}
+} // namespace saveNameRules
 
 template <class String>
 String temporaryName(const String &target, const String &host, unsigned long pid, int number)
 {
+    using namespace saveNameRules;
     const auto dot = ascii<String>(".");
     return folderPrefix(target) + stem(target) + host + dot + ascii<String>(std::to_string(pid)) +
            dot + ascii<String>(std::to_string(number)) + ascii<String>(".tmp");
@@ -56,12 +55,14 @@ String temporaryName(const String &target, const String &host, unsigned long pid
 
 template <class String> String temporaryNamePattern(const String &target)
 {
+    using namespace saveNameRules;
     return folderPrefix(target) + stem(target) + ascii<String>("*.tmp");
 }
 
 template <class String>
 std::optional<TemporaryOwner<String>> temporaryOwner(const String &name, const String &target)
 {
+    using namespace saveNameRules;
     const String head = stem(target);
     const String tail = ascii<String>(".tmp");
     if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
@@ -84,12 +85,3 @@ std::optional<TemporaryOwner<String>> temporaryOwner(const String &name, const S
         return std::nullopt;
     return owner;
 }
-
-template std::string temporaryName(const std::string &, const std::string &, unsigned long, int);
-template std::wstring temporaryName(const std::wstring &, const std::wstring &, unsigned long, int);
-template std::string temporaryNamePattern(const std::string &);
-template std::wstring temporaryNamePattern(const std::wstring &);
-template std::optional<TemporaryOwner<std::string>> temporaryOwner(const std::string &,
-                                                                   const std::string &);
-template std::optional<TemporaryOwner<std::wstring>> temporaryOwner(const std::wstring &,
-                                                                    const std::wstring &);
