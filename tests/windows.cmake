@@ -86,8 +86,8 @@ add_test(NAME wine_resources
 run_in_wine_session(wine_resources)
 set_tests_properties(wine_resources PROPERTIES SKIP_RETURN_CODE 77)
 
-# The fast stroke on the Windows program. Disabled: under Wine 8 it cannot
-# pass. Wine's X11 driver merges consecutive pointer movements before they
+# The fast stroke on the Windows program. Disabled: under Wine it cannot
+# pass (tried with Wine 8 and Wine 10: one of the 19 crossed cells painted). Wine's X11 driver merges consecutive pointer movements before they
 # reach the wineserver, so the pointer history that the editor reads
 # (GetMouseMovePointsEx) never holds the cells the stroke crossed, where
 # Windows records every hardware movement. It stays registered so that it

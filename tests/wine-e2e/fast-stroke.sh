@@ -4,7 +4,7 @@
 # merged ones from the pointer history.
 #
 # Registered with ctest as disabled (wine_fast-stroke, tests/windows.cmake):
-# under Wine 8 it cannot pass. Wine's X11 driver merges consecutive
+# under Wine (8 and 10 alike) it cannot pass. Wine's X11 driver merges consecutive
 # MotionNotify events before they reach the wineserver, so the pointer history
 # (GetMouseMovePointsEx) never holds the crossed cells; Windows records every
 # hardware movement there. Run it by hand on Windows or a later Wine, in a
