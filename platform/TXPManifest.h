@@ -2,11 +2,10 @@
 
 #include "TControl.h"
 
-// On the old platform this component switched the window from the classic
-// look to the desktop's visual style. Qt widgets always draw with the
-// desktop's style; on Windows the program's manifest asks for it. So it has
-// nothing left to do at run time; it stays so that the form holds every
-// component of its stored layout.
+// Asks for the desktop's visual style instead of the classic look. Qt widgets
+// always draw with the desktop's style, and on Windows the program's manifest
+// asks for it, so it has nothing to do at run time; it is here so that the
+// form holds every component of its stored layout.
 class TXPManifest : public TComponent
 {
 public:

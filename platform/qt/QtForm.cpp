@@ -103,8 +103,8 @@ void QtForm::show()
     QWidget::show();
 }
 
-// Radio buttons and edit fields were child windows on the old platform, and
-// child windows always lie above what the form draws itself.
+// Radio buttons and edit fields are windowed controls, and windowed controls
+// always lie above what the form draws itself, as on Windows.
 void QtForm::raiseWindowedControls()
 {
     for (TControl *control : m_form.WindowedControls())

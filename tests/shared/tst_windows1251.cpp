@@ -1,6 +1,6 @@
 // The map format's Windows-1251 table and the tank count's encoder against
-// the system's own converter (windows1251/): glibc's iconv, which the format
-// used before, and Windows' WideCharToMultiByte.
+// the system's own converter (windows1251/): glibc's iconv and Windows'
+// WideCharToMultiByte.
 
 #include "MapFormat.h"
 #include "SystemWindows1251.h"
