@@ -225,10 +225,10 @@ struct FormOfControls
     FormOfControls(const std::string &radioGroupName, std::vector<std::string> controls)
     {
         form.setRadioGroupName(radioGroupName);
-        for (const std::string &spec : controls) {
-            const std::string name = spec.substr(1);
+        for (const std::string &code : controls) {
+            const std::string name = code.substr(1);
             TControl *made = nullptr;
-            switch (spec[0]) {
+            switch (code[0]) {
             case 'P':
                 made = form.CreateComponent<TImage>("Image" + std::to_string(byName.size()));
                 made->setAccessibleName(name);
@@ -249,21 +249,21 @@ struct FormOfControls
                 made = form.CreateComponent<TEdit>("Edit" + std::to_string(byName.size()));
                 break;
             }
-            byName.emplace_back(spec, made);
+            byName.emplace_back(code, made);
         }
     }
 
-    // The children as the specs that made them, "group" for the group.
+    // The children as the codes that made them, "group" for the group.
     std::string children() const
     {
         std::string listed;
         for (const TForm::AccessibleChild &child : form.AccessibleChildren()) {
-            std::string spec = "group";
+            std::string code = "group";
             for (const auto &[each, control] : byName) {
                 if (control == child.Control)
-                    spec = each;
+                    code = each;
             }
-            listed += (listed.empty() ? "" : " ") + spec;
+            listed += (listed.empty() ? "" : " ") + code;
         }
         return listed;
     }
